@@ -1,0 +1,176 @@
+#include "shell/uSettingLanguage.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include "shell/uAppContext.h"
+
+namespace {
+
+QString LangAttrStr(const QDomElement& e, const QString& name) {
+  return e.attribute(name).trimmed();
+}
+
+int LangAttrInt(const QDomElement& e, const QString& name, int def) {
+  bool ok = false;
+  const int v = LangAttrStr(e, name).toInt(&ok);
+  return ok ? v : def;
+}
+
+QString CurrentLanguageNameFromSettings() { return TSettingLanguage::kFallbackName; }
+
+// Child elements of `parent` named exactly `name`, in document order.
+template <typename Fn>
+void ForEachChild(const QDomElement& parent, const QString& name, Fn fn) {
+  for (QDomElement e = parent.firstChildElement(name); !e.isNull();
+       e = e.nextSiblingElement(name))
+    fn(e);
+}
+
+QString HintOf(const QDomElement& parent, const char* child, const char* attr) {
+  return LangAttrStr(parent.firstChildElement(QLatin1String(child)), QLatin1String(attr));
+}
+
+}  // namespace
+
+const TSettLang_UI_FormClass* TSettLang_UI::FindFormClass(const QString& className) const {
+  for (const auto& fc : FormClasses)
+    if (fc.ClassName == className) return &fc;
+  return nullptr;
+}
+
+void TSettLang_UI::Load(const QDomElement& ui) {
+  ForEachChild(ui, QStringLiteral("FormClass"), [this](const QDomElement& fe) {
+    TSettLang_UI_FormClass fc;
+    fc.ClassName = LangAttrStr(fe, QStringLiteral("Name"));
+    ForEachChild(fe, QStringLiteral("Control"), [&fc](const QDomElement& ce) {
+      fc.Controls.append({LangAttrStr(ce, QStringLiteral("Name")),
+                          LangAttrStr(ce, QStringLiteral("Property")),
+                          LangAttrStr(ce, QStringLiteral("Value"))});
+    });
+    ForEachChild(fe, QStringLiteral("TcxTreeList"), [&fc](const QDomElement& te) {
+      TSettLang_UI_Tree tree;
+      tree.Name = LangAttrStr(te, QStringLiteral("Name"));
+      ForEachChild(te, QStringLiteral("Column"), [&tree](const QDomElement& col) {
+        tree.Columns.append({LangAttrInt(col, QStringLiteral("Idx"), 0),
+                             LangAttrStr(col, QStringLiteral("Caption"))});
+      });
+      fc.Trees.append(tree);
+    });
+    ForEachChild(fe, QStringLiteral("TcxEditRepositoryImageComboBoxItem"),
+                 [&fc](const QDomElement& re) {
+                   TSettLang_UI_Rep rep;
+                   rep.Name = LangAttrStr(re, QStringLiteral("Name"));
+                   ForEachChild(re, QStringLiteral("Item"), [&rep](const QDomElement& it) {
+                     rep.Items.append({LangAttrInt(it, QStringLiteral("Idx"), 0),
+                                       LangAttrStr(it, QStringLiteral("Description"))});
+                   });
+                   fc.Reps.append(rep);
+                 });
+    FormClasses.append(fc);
+  });
+}
+
+void TSettLang_LayerButton::Load(const QDomElement& e) {
+  if (e.isNull()) return;  // keep the built-in hints
+  ShowHint = HintOf(e, "ShowButton", "Hint");
+  CloseHint = HintOf(e, "CloseButton", "Hint");
+  LeftHint = HintOf(e, "LeftButton", "Hint");
+  RightHint = HintOf(e, "RightButton", "Hint");
+}
+
+void TSettLang_ShowName::Load(const QDomElement& e) {
+  if (e.isNull()) return;
+  Screen = HintOf(e, "Screen", "Show");
+  Spirit = HintOf(e, "Spirit", "Show");
+  Resource = HintOf(e, "Resource", "Show");
+}
+
+QString TSettLang_Msg::Find(const QString& key) const {
+  for (const auto& line : lines_)
+    if (line.first.compare(key, Qt::CaseInsensitive) == 0) return line.second;
+  return QString();
+}
+
+TSettLang_Language TSettLang_Language::LoadFile(const QString& fileName) {
+  TSettLang_Language lang;
+  lang.FileName = fileName;
+  QFile file(fileName);
+  QDomDocument doc;
+  const bool opened = file.open(QIODevice::ReadOnly);
+  const QByteArray data = opened ? file.readAll() : QByteArray();
+  if (!opened || !doc.setContent(data)) {
+    // Unreadable: keep whatever the root element said about itself so the
+    // language still shows up in the menu.
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd() && !reader.hasError()) {
+      if (reader.readNext() == QXmlStreamReader::StartElement) {
+        lang.Name = reader.attributes().value(QLatin1String("Name")).toString().trimmed();
+        lang.Display = reader.attributes().value(QLatin1String("Display")).toString().trimmed();
+        break;
+      }
+    }
+    if (lang.Display.isEmpty()) lang.Display = lang.Name;
+    return lang;
+  }
+  const QDomElement root = doc.documentElement();
+  lang.Name = LangAttrStr(root, QStringLiteral("Name"));
+  lang.Display = LangAttrStr(root, QStringLiteral("Display"));
+  if (lang.Display.isEmpty()) lang.Display = lang.Name;
+  lang.UI.Load(root.firstChildElement(QStringLiteral("UI")));
+  lang.LayerButton.Load(root.firstChildElement(QStringLiteral("LayerToolbarButton")));
+  lang.ShowName.Load(root.firstChildElement(QStringLiteral("ShowName")));
+  ForEachChild(root.firstChildElement(QStringLiteral("ShowMessage")), QStringLiteral("Message"),
+               [&lang](const QDomElement& m) {
+                 lang.Msg.Add(LangAttrStr(m, QStringLiteral("Name")),
+                              LangAttrStr(m, QStringLiteral("Msg")));
+               });
+  return lang;
+}
+
+TSettingLanguage::TSettingLanguage(const QString& folder) {
+  if (!folder.isEmpty()) LoadFolder(folder);
+}
+
+void TSettingLanguage::LoadFolder(const QString& folder) {
+  const QDir dir(folder);
+  const QFileInfoList files =
+      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& info : files) {
+    if (!info.isFile()) continue;
+    languages_.append(TSettLang_Language::LoadFile(info.absoluteFilePath()));
+  }
+}
+
+const TSettLang_Language* TSettingLanguage::FindLanguage(const QString& name) const {
+  for (const auto& lang : languages_)
+    if (lang.Name == name) return &lang;
+  return nullptr;
+}
+
+QString TSettingLanguage::CurrentName() const {
+  return nameSource_ ? nameSource_() : CurrentLanguageNameFromSettings();
+}
+
+const TSettLang_Language* TSettingLanguage::CurrentLanguage() const {
+  if (const auto* lang = FindLanguage(CurrentName())) return lang;
+  if (const auto* lang = FindLanguage(kFallbackName)) return lang;
+  return languages_.isEmpty() ? nullptr : &languages_.first();
+}
+
+QString TSettingLanguage::GetMsg(const QString& key) const {
+  const TSettLang_Language* current = CurrentLanguage();
+  QString text = current ? current->Msg.Find(key) : QString();
+  if (text.isEmpty() && (!current || current->Name != kFallbackName)) {
+    if (const auto* fallback = FindLanguage(kFallbackName)) text = fallback->Msg.Find(key);
+  }
+  return text;
+}
+
+QString GetMsg(const QString& key) {
+  const TSettingLanguage* tables = App().Language;
+  return tables ? tables->GetMsg(key) : QString();
+}
