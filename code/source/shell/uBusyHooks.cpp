@@ -1,0 +1,17 @@
+#include "shell/uBusyHooks.h"
+
+namespace {
+std::function<void()> g_disable;
+std::function<void()> g_enable;
+}  // namespace
+
+void DisableWindows() {
+  if (g_disable) g_disable();
+}
+void EnableWindows() {
+  if (g_enable) g_enable();
+}
+void SetWindowsLockHooks(std::function<void()> disable, std::function<void()> enable) {
+  g_disable = std::move(disable);
+  g_enable = std::move(enable);
+}
