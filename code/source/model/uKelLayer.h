@@ -1,0 +1,45 @@
+#pragma once
+// A layer orders spirits for drawing and is saved as one file. Its spirits
+// and their order live here (first is drawn lowest); a layer is open on the
+// canvas exactly while it is in the project's open-layer list.
+#include <QList>
+
+#include "model/uKelBase.h"
+
+class TKelControl;
+
+class TKelLayer : public TKelLogic {
+  Q_OBJECT
+  Q_PROPERTY(int SpiritCount READ SpiritCount)
+
+ public:
+  explicit TKelLayer(QObject* owner = nullptr) : TKelLogic(owner) {}
+
+  void ResetData() override;
+  void SetID(int value) override;
+  void SetName(const QString& value) override;
+  void SetIsEdited(bool value) override;
+
+  int SpiritCount() const { return FSpirits.size(); }
+  // The layer's spirits in drawing order.
+  const QList<TKelControl*>& Spirits() const { return FSpirits; }
+  int IndexOfSpirit(const TKelControl* spirit) const;
+
+  bool IsOpen() const;
+  // Open (button, canvas items) or close it on the canvas.
+  void SetLayerOpen(bool value);
+  // The toolbar shows the layer's spirits (meaningful while open).
+  bool Shown() const { return FShown; }
+  void SetShown(bool value);
+  // Button hint: the show text without "*".
+  QString ButtonHint() const;
+
+ protected:
+  TKelUI* LayerParent() const override;
+
+ private:
+  friend class TKelControl;
+  friend class TKelProject;
+  QList<TKelControl*> FSpirits;
+  bool FShown = true;
+};
