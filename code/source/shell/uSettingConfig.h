@@ -1,0 +1,24 @@
+#pragma once
+// Product configuration, "System/Config.ini" below the program folder; only
+// read by the program.
+#include "shell/uSettingBase.h"
+
+class TSettingConfig : public TBaseIniSetting {
+ public:
+  TSettingConfig();  // ProgramDir() + "System/Config.ini"
+  explicit TSettingConfig(const QString& fileName);
+
+  static constexpr const char* kSection = "System";
+
+  QString AppTitle() const;
+  int DefHttpPort() const;
+  // Address the web server binds; empty means the machine's first IPv4
+  // address.
+  QString HttpHost() const;
+  int DefNullSpiritSize_ImageWidth() const;
+  int DefNullSpiritSize_ImageHeight() const;
+  int DefNullSpiritSize_ImgTxtWidth() const;
+  int DefNullSpiritSize_ImgTxtHeight() const;
+  // Name of the engine object that generated event handler code refers to.
+  QString quolvexClassName() const;
+};

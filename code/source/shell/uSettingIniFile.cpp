@@ -1,0 +1,115 @@
+#include "shell/uSettingIniFile.h"
+
+#include "shell/uFileHelpers.h"
+
+namespace {
+// A value written into one line must not break the file into more lines.
+QString OneLine(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+// Index of the header line of the section: exact name first, then the first
+// one that differs only in letter case; -1 when none.
+int FindSectionHeader(const QStringList& lines, const QString& section) {
+  int caseless = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    QString name;
+    if (!TIniFile::IsSectionLine(lines.at(i).trimmed(), &name)) continue;
+    if (name == section) return i;
+    if (caseless < 0 && name.compare(section, Qt::CaseInsensitive) == 0) caseless = i;
+  }
+  return caseless;
+}
+}  // namespace
+
+TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+
+QStringList TIniFile::Lines() const { return ReadTextLines(fileName_); }
+
+bool TIniFile::IsSectionLine(const QString& trimmed, QString* name) {
+  if (!trimmed.startsWith(QLatin1Char('['))) return false;
+  const int close = trimmed.indexOf(QLatin1Char(']'));
+  if (close < 0) return false;
+  if (name) *name = trimmed.mid(1, close - 1).trimmed();
+  return true;
+}
+
+bool TIniFile::SplitKeyValue(const QString& line, QString* key, QString* value) {
+  const QString t = line.trimmed();
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || IsSectionLine(t)) return false;
+  const int eq = t.indexOf(QLatin1Char('='));
+  if (eq <= 0) return false;
+  const QString k = t.left(eq).trimmed();
+  if (k.isEmpty()) return false;
+  QString v = t.mid(eq + 1).trimmed();
+  // A value enclosed in double quotes is read without them, so that values
+  // with leading or trailing blanks can be written by hand.
+  if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+    v = v.mid(1, v.size() - 2);
+  if (key) *key = k;
+  if (value) *value = v;
+  return true;
+}
+
+QStringList TIniFile::ReadSections() const {
+  QStringList names;
+  for (const QString& line : Lines()) {
+    QString name;
+    if (IsSectionLine(line.trimmed(), &name) && !names.contains(name)) names.append(name);
+  }
+  return names;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+  QStringList values;
+  bool inSection = false;
+  bool seen = false;
+  for (const QString& line : Lines()) {
+    QString name;
+    if (IsSectionLine(line.trimmed(), &name)) {
+      if (inSection) break;
+      inSection = !seen && name == section;
+      seen = seen || inSection;
+      continue;
+    }
+    QString key, value;
+    if (inSection && SplitKeyValue(line, &key, &value)) values.append(key + QLatin1Char('=') + value);
+  }
+  return values;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& def) const {
+  for (const QString& line : ReadSectionValues(section)) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (line.left(eq).compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+  }
+  return def;
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  const QString newLine = OneLine(key).trimmed() + QLatin1Char('=') + OneLine(value);
+  QStringList lines = Lines();
+  const int header = FindSectionHeader(lines, section);
+  if (header < 0) {
+    lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines.append(newLine);
+    return WriteTextLines(fileName_, lines);
+  }
+  int end = header + 1;  // one past the section's last line
+  while (end < lines.size() && !IsSectionLine(lines.at(end).trimmed())) ++end;
+  int lastContent = header;
+  for (int i = header + 1; i < end; ++i) {
+    QString k;
+    if (SplitKeyValue(lines.at(i), &k, nullptr) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+      lines[i] = newLine;
+      return WriteTextLines(fileName_, lines);
+    }
+    if (!lines.at(i).trimmed().isEmpty()) lastContent = i;
+  }
+  lines.insert(lastContent + 1, newLine);
+  return WriteTextLines(fileName_, lines);
+}
