@@ -7,20 +7,15 @@
 #include <QXmlStreamReader>
 
 #include "shell/uAppContext.h"
+#include "shell/uFileHelpers.h"
+#include "shell/uSettingLocal.h"
 
 namespace {
 
-QString LangAttrStr(const QDomElement& e, const QString& name) {
-  return e.attribute(name).trimmed();
+QString CurrentLanguageNameFromSettings() {
+  const TSettingLocal* local = App().Local;
+  return local ? local->GetLanguage() : QString();
 }
-
-int LangAttrInt(const QDomElement& e, const QString& name, int def) {
-  bool ok = false;
-  const int v = LangAttrStr(e, name).toInt(&ok);
-  return ok ? v : def;
-}
-
-QString CurrentLanguageNameFromSettings() { return TSettingLanguage::kFallbackName; }
 
 // Child elements of `parent` named exactly `name`, in document order.
 template <typename Fn>
@@ -31,7 +26,7 @@ void ForEachChild(const QDomElement& parent, const QString& name, Fn fn) {
 }
 
 QString HintOf(const QDomElement& parent, const char* child, const char* attr) {
-  return LangAttrStr(parent.firstChildElement(QLatin1String(child)), QLatin1String(attr));
+  return XmlAttrStr(parent.firstChildElement(QLatin1String(child)), QLatin1String(attr));
 }
 
 }  // namespace
@@ -45,28 +40,28 @@ const TSettLang_UI_FormClass* TSettLang_UI::FindFormClass(const QString& classNa
 void TSettLang_UI::Load(const QDomElement& ui) {
   ForEachChild(ui, QStringLiteral("FormClass"), [this](const QDomElement& fe) {
     TSettLang_UI_FormClass fc;
-    fc.ClassName = LangAttrStr(fe, QStringLiteral("Name"));
+    fc.ClassName = XmlAttrStr(fe, QStringLiteral("Name"));
     ForEachChild(fe, QStringLiteral("Control"), [&fc](const QDomElement& ce) {
-      fc.Controls.append({LangAttrStr(ce, QStringLiteral("Name")),
-                          LangAttrStr(ce, QStringLiteral("Property")),
-                          LangAttrStr(ce, QStringLiteral("Value"))});
+      fc.Controls.append({XmlAttrStr(ce, QStringLiteral("Name")),
+                          XmlAttrStr(ce, QStringLiteral("Property")),
+                          XmlAttrStr(ce, QStringLiteral("Value"))});
     });
     ForEachChild(fe, QStringLiteral("TcxTreeList"), [&fc](const QDomElement& te) {
       TSettLang_UI_Tree tree;
-      tree.Name = LangAttrStr(te, QStringLiteral("Name"));
+      tree.Name = XmlAttrStr(te, QStringLiteral("Name"));
       ForEachChild(te, QStringLiteral("Column"), [&tree](const QDomElement& col) {
-        tree.Columns.append({LangAttrInt(col, QStringLiteral("Idx"), 0),
-                             LangAttrStr(col, QStringLiteral("Caption"))});
+        tree.Columns.append({XmlAttrInt(col, QStringLiteral("Idx"), 0),
+                             XmlAttrStr(col, QStringLiteral("Caption"))});
       });
       fc.Trees.append(tree);
     });
     ForEachChild(fe, QStringLiteral("TcxEditRepositoryImageComboBoxItem"),
                  [&fc](const QDomElement& re) {
                    TSettLang_UI_Rep rep;
-                   rep.Name = LangAttrStr(re, QStringLiteral("Name"));
+                   rep.Name = XmlAttrStr(re, QStringLiteral("Name"));
                    ForEachChild(re, QStringLiteral("Item"), [&rep](const QDomElement& it) {
-                     rep.Items.append({LangAttrInt(it, QStringLiteral("Idx"), 0),
-                                       LangAttrStr(it, QStringLiteral("Description"))});
+                     rep.Items.append({XmlAttrInt(it, QStringLiteral("Idx"), 0),
+                                       XmlAttrStr(it, QStringLiteral("Description"))});
                    });
                    fc.Reps.append(rep);
                  });
@@ -117,16 +112,16 @@ TSettLang_Language TSettLang_Language::LoadFile(const QString& fileName) {
     return lang;
   }
   const QDomElement root = doc.documentElement();
-  lang.Name = LangAttrStr(root, QStringLiteral("Name"));
-  lang.Display = LangAttrStr(root, QStringLiteral("Display"));
+  lang.Name = XmlAttrStr(root, QStringLiteral("Name"));
+  lang.Display = XmlAttrStr(root, QStringLiteral("Display"));
   if (lang.Display.isEmpty()) lang.Display = lang.Name;
   lang.UI.Load(root.firstChildElement(QStringLiteral("UI")));
   lang.LayerButton.Load(root.firstChildElement(QStringLiteral("LayerToolbarButton")));
   lang.ShowName.Load(root.firstChildElement(QStringLiteral("ShowName")));
   ForEachChild(root.firstChildElement(QStringLiteral("ShowMessage")), QStringLiteral("Message"),
                [&lang](const QDomElement& m) {
-                 lang.Msg.Add(LangAttrStr(m, QStringLiteral("Name")),
-                              LangAttrStr(m, QStringLiteral("Msg")));
+                 lang.Msg.Add(XmlAttrStr(m, QStringLiteral("Name")),
+                              XmlAttrStr(m, QStringLiteral("Msg")));
                });
   return lang;
 }
@@ -138,9 +133,9 @@ TSettingLanguage::TSettingLanguage(const QString& folder) {
 void TSettingLanguage::LoadFolder(const QString& folder) {
   const QDir dir(folder);
   const QFileInfoList files =
-      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : files) {
-    if (!info.isFile()) continue;
+    if (!IsFileEntry(info)) continue;
     languages_.append(TSettLang_Language::LoadFile(info.absoluteFilePath()));
   }
 }

@@ -1,0 +1,39 @@
+#pragma once
+// A modal folder chooser: a folder tree with OK and Cancel. OK is enabled
+// while the selected node is an existing folder the dialog accepts.
+#include <QString>
+
+#include "shell/ui/uBaseDialog.h"
+
+class QFileSystemModel;
+class QModelIndex;
+class QTreeView;
+
+class TfrmBaseSelectDir : public TfrmBaseDialog {
+  Q_OBJECT
+ public:
+  enum { mrOK = 1, mrCancelled = 2 };
+  explicit TfrmBaseSelectDir(QWidget* parent = nullptr);
+
+  // The selected folder (no trailing "/"), empty when none.
+  QString SelectedFolder() const;
+  // Selects `folder` in the tree (when the tree shows it).
+  void SelectFolder(const QString& folder);
+  QPushButton* OkButton() const { return btnOK_; }
+  QTreeView* Tree() const { return tree_; }
+
+  // Whether OK may choose `folder`; the base accepts every existing folder.
+  virtual bool Accepts(const QString& folder) const;
+
+ protected:
+  // Shows the folders below `rootParent`, starting at `root`.
+  void SetTreeRoot(const QString& root);
+  void UpdateOk();
+  QFileSystemModel* Model() const { return model_; }
+
+ private:
+  QFileSystemModel* model_;
+  QTreeView* tree_;
+  QPushButton* btnOK_;
+  QPushButton* btnCancel_;
+};
