@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include "shell/uAppContext.h"
+#include "shell/uSettingLocal.h"
 
 namespace {
 
@@ -267,7 +268,8 @@ QString LangDisplay(const TSettLangDisplays& displays, const QString& language,
 
 QString CurrentInterfaceLanguage() {
   const auto& source = LanguageSource();
-  return source ? source() : QString();
+  if (source) return source();
+  return App().Local ? App().Local->GetLanguage() : QString();
 }
 
 void SetInterfaceLanguageSource(std::function<QString()> source) {

@@ -21,9 +21,9 @@ using TSettLangDisplays = QList<QPair<QString, QString>>;
 QString LangDisplay(const TSettLangDisplays& displays, const QString& language,
                     const QString& fallback);
 
-// The interface language the display lookups use when none is passed in.
-// The program installs a source reading the user's language setting; until
-// then (and in tests) it is empty, so captions fall back to the names.
+// The interface language the display lookups use when none is passed in:
+// the installed source when there is one (tests), else the user's language
+// setting when that store exists, else empty (captions fall back to names).
 QString CurrentInterfaceLanguage();
 void SetInterfaceLanguageSource(std::function<QString()> source);
 

@@ -3,6 +3,7 @@
 #include "model/uCopyCmm.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
+#include "shell/uSettingLocal.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ class TestClassDesc : public QObject {
   void saveOutputCopyInheritFromShow();
   void displayTextFallsBackToName_data();
   void displayTextFallsBackToName();
+  void displayTextFollowsUserLanguageSetting();
   void classLookupIsExactEventLookupIgnoresCase();
   void eventTemplateClassFolderWins();
   void badFilesGiveEmptyRecordsWithoutFailing();
@@ -194,6 +196,19 @@ void TestClassDesc::displayTextFallsBackToName() {
   QCOMPARE(setting.PrefixDisplay("TKelFixture"), prefix);
   QCOMPARE(cls->Show.PropList.Find("Flag")->Display(), flag);
   SetInterfaceLanguageSource(nullptr);
+}
+
+void TestClassDesc::displayTextFollowsUserLanguageSetting() {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("Local.ini"), "[System]\r\nLanguage=English\r\n");
+  WriteFile(dir.filePath("TKelFixture.xml"), kInheritFixture);
+  TSettingSpirit setting(dir.path());
+  QCOMPARE(setting.PrefixDisplay("TKelFixture"), QString("Fix"));  // no setting yet
+  TSettingLocal local(dir.filePath("Local.ini"));
+  App().Local = &local;
+  const QString prefix = setting.PrefixDisplay("TKelFixture");
+  App().Local = nullptr;
+  QCOMPARE(prefix, QString("Fixture"));
 }
 
 void TestClassDesc::classLookupIsExactEventLookupIgnoresCase() {
