@@ -1,5 +1,7 @@
 #include "shell/uSettingMenuList.h"
 
+#include <QDir>
+
 #include "shell/uAppContext.h"
 #include "shell/uSettingLocal.h"
 
@@ -23,4 +25,16 @@ QString TSettingMenuList::CaptionOf(const QString& line) {
 QString TSettingMenuList::TargetOf(const QString& line) {
   const int eq = line.indexOf(QLatin1Char('='));
   return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+QString TSettingMenuList::ResolveTarget(const QString& target, const QString& programDir) {
+  if (target.isEmpty() || target.contains(QLatin1String("://")) || QDir::isAbsolutePath(target))
+    return target;
+  QString base = programDir;
+  if (!base.isEmpty() && !base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  return base + target;
+}
+
+QString TSettingMenuList::ResolveTarget(const QString& target) {
+  return ResolveTarget(target, ProgramDir());
 }

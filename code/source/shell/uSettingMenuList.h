@@ -17,4 +17,9 @@ class TSettingMenuList : public TBaseIniSetting {
   // Splits a line into its caption (before the first "=") and its target.
   static QString CaptionOf(const QString& line);
   static QString TargetOf(const QString& line);
+  // A target to open: web addresses and absolute paths as they are, other
+  // paths relative to the program folder (so the shipped files need not know
+  // where the program is installed).
+  static QString ResolveTarget(const QString& target, const QString& programDir);
+  static QString ResolveTarget(const QString& target);  // below ProgramDir()
 };
