@@ -1,0 +1,68 @@
+#pragma once
+// The project commands New, Open, Save and Close: they drive the four work
+// parts (scene, image, text, voice) in their fixed orders and keep the
+// project folder and state. The main window runs them for its menus; the
+// command-line tool runs the same code with window-free parts.
+#include <QString>
+#include <functional>
+
+#include "shell/uAppContext.h"
+
+class TWorkPart;
+
+// What the windows around the commands add: captions, menus, the script
+// project of the code editor. Every hook does nothing by default.
+class TProjectHooks {
+ public:
+  virtual ~TProjectHooks() = default;
+  virtual void ProjectDirChanged(const QString& /*dir*/) {}
+  virtual void ProjectStateChanged(TProjectState /*state*/) {}
+  virtual void HistoryChanged() {}
+  virtual void RefreshFloatingWindows() {}
+  // Start identifiers and open layers, kept in the project settings.
+  virtual void LoadProjectLayout() {}
+  virtual void StoreProjectLayout() {}
+  // The code editor's script project.
+  virtual void OpenProjectScripts(const QString& /*dir*/) {}
+  virtual void SaveProjectScripts() {}
+  virtual void CloseProjectScripts(bool /*ask*/) {}
+  virtual bool AnyDocumentModified() const { return false; }
+};
+
+class TProjectCommands {
+ public:
+  // `newProjectName` gives the folder name the scene chose for a new project.
+  TProjectCommands(TWorkPart& scene, TWorkPart& image, TWorkPart& text, TWorkPart& voice,
+                   std::function<QString()> newProjectName);
+
+  void SetHooks(TProjectHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
+
+  // 0 on success; 1 to 4 name the work part that failed (scene, image,
+  // text, voice); negative codes as each command says.
+  int DoNewProject();
+  int DoOpenProject(const QString& folder);  // -1: folder missing
+  int DoSaveProject();
+  int DoCloseProject();  // -1: cancelled, -2: the save asked for failed
+
+  bool IsProjectEdited() const;
+  void CommitAllEdits();
+  // Refresh: save when edited, build every output and the data script.
+  bool BuildAll();
+
+  // Stores the folder (with a trailing "/", created when missing) or clears it.
+  void SetProjectDir(const QString& dir);
+  void SetProjectState(TProjectState state);
+
+  TWorkPart& Scene() const { return scene_; }
+
+ private:
+  TWorkPart* Part(int index) const;  // 0 scene, 1 image, 2 text, 3 voice
+
+  TWorkPart& scene_;
+  TWorkPart& image_;
+  TWorkPart& text_;
+  TWorkPart& voice_;
+  std::function<QString()> newProjectName_;
+  TProjectHooks noHooks_;
+  TProjectHooks* hooks_ = &noHooks_;
+};
