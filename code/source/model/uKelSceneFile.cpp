@@ -1,0 +1,537 @@
+#include "model/uKelSceneFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/uKelGroup.h"
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
+#include "model/uKelSpirit.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
+#include "shell/uBusyHooks.h"
+#include "shell/uFileHelpers.h"
+#include "shell/uMessages.h"
+#include "shell/uSettingLanguage.h"
+#include "shell/uSettingLocal.h"
+#include "shell/uSettingVersion.h"
+
+namespace {
+
+const QString kPropertyList = QStringLiteral("PropertyList");
+const QString kOptionList = QStringLiteral("OptionList");
+const QString kEventList = QStringLiteral("EventList");
+const QString kProperty = QStringLiteral("Property");
+const QString kOption = QStringLiteral("Option");
+const QString kEvent = QStringLiteral("Event");
+const QString kName = QStringLiteral("Name");
+const QString kValue = QStringLiteral("Value");
+const QString kCoordParentID = QStringLiteral("CoordParentID");
+const QString kSizeParentID = QStringLiteral("SizeParentID");
+
+QString SaveFolder(const QString& projectDir) {
+  return IncludeTrailingSlash(projectDir) + QStringLiteral("save/");
+}
+
+QString ProgramVersion() {
+  return App().Version ? App().Version->GetVersion() : QString();
+}
+
+// The Name=Value pairs of one list element: the first child of each name wins.
+QHash<QString, QString> ReadPairs(const QDomElement& list, const QString& tag) {
+  QHash<QString, QString> pairs;
+  for (QDomElement e = list.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
+    const QString name = e.attribute(kName);
+    if (!pairs.contains(name)) pairs.insert(name, e.attribute(kValue));
+  }
+  return pairs;
+}
+
+void AppendPair(QDomDocument& doc, QDomElement& list, const QString& tag, const QString& name,
+                const QString& value) {
+  QDomElement e = doc.createElement(tag);
+  e.setAttribute(kName, name);
+  e.setAttribute(kValue, value);
+  list.appendChild(e);
+}
+
+QDomDocument ReadXml(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw TSceneFileError(path + QStringLiteral(": cannot read"));
+  QDomDocument doc;
+  QString error;
+  int line = 0;
+  if (!doc.setContent(&file, &error, &line))
+    throw TSceneFileError(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(error));
+  return doc;
+}
+
+void WriteXml(const QDomDocument& doc, const QString& path) {
+  QString error;
+  if (!WriteXmlFile(doc, path, &error)) throw TSceneFileError(path + QStringLiteral(": ") + error);
+}
+
+// Project names are only stored while the project is being loaded or made:
+// in any other state a new name renames the project folder.
+class TLoadingState {
+ public:
+  TLoadingState() : FOld(ProjectState()) { SetProjectState(psNone); }
+  ~TLoadingState() { SetProjectState(FOld); }
+
+ private:
+  TProjectState FOld;
+};
+
+// The wait window and the disabled windows of one operation, undone also on failure.
+class TBusyScope {
+ public:
+  ~TBusyScope() {
+    CloseWait();
+    EnableWindows();
+  }
+  TBusyScope() { DisableWindows(); }
+};
+
+// Canvas rebuilding held back; switched on again (which rebuilds) and the
+// view centred, also when reading failed.
+class TRebuildHeld {
+ public:
+  explicit TRebuildHeld(TKelProject& project) : FProject(project) { project.SetAutoRebuild(false); }
+  ~TRebuildHeld() {
+    FProject.SetAutoRebuild(true);
+    FProject.CenterView();
+  }
+
+ private:
+  TKelProject& FProject;
+};
+
+// Listens to the design notifications for the length of an open to catch
+// "load changed", passing everything on to the window that listens normally.
+class TLoadChangeWatch : public TKelDesignObserver {
+ public:
+  TLoadChangeWatch(TKelProject& project, bool& flag)
+      : FProject(project), FNext(project.Observers().Design), FFlag(flag) {
+    project.Observers().Design = this;
+  }
+  ~TLoadChangeWatch() override { FProject.Observers().Design = FNext; }
+
+  void DesignEditedChanged(bool edited) override {
+    if (FNext) FNext->DesignEditedChanged(edited);
+  }
+  void SelectionChanged() override {
+    if (FNext) FNext->SelectionChanged();
+  }
+  void LoadChanged() override {
+    FFlag = true;
+    if (FNext) FNext->LoadChanged();
+  }
+  void SceneRebuilt() override {
+    if (FNext) FNext->SceneRebuilt();
+  }
+  void CenterOn(const QPointF& point) override {
+    if (FNext) FNext->CenterOn(point);
+  }
+
+ private:
+  TKelProject& FProject;
+  TKelDesignObserver* FNext;
+  bool& FFlag;
+};
+
+}  // namespace
+
+QString ProjectXmlPath(const QString& projectDir) {
+  return SaveFolder(projectDir) + QStringLiteral("Project.xml");
+}
+
+QString LayerXmlName(int layerId) {
+  return QStringLiteral("Layer%1.xml").arg(layerId, 5, 10, QLatin1Char('0'));
+}
+
+QString LayerXmlPath(const QString& projectDir, int layerId) {
+  return SaveFolder(projectDir) + LayerXmlName(layerId);
+}
+
+// ---------------------------------------------------------------- writing
+
+void TKelSceneFile::WriteObjectBlock(QDomDocument& doc, QDomElement& element,
+                                     const TKelUI& object) {
+  QDomElement props = doc.createElement(kPropertyList);
+  QDomElement options = doc.createElement(kOptionList);
+  QDomElement events = doc.createElement(kEventList);
+  if (const TSettSpir_Class* desc = object.ClassDesc()) {
+    for (const TSettSpir_Save_Property& entry : desc->Save.PropList)
+      AppendPair(doc, props, kProperty, entry.Name, GetPublishedPropertyText(&object, entry.Name));
+    for (const QString& name : desc->Save.OptiList)
+      AppendPair(doc, options, kOption, name, object.OptionValue(name));
+    for (const QString& name : desc->Save.EventList)
+      AppendPair(doc, events, kEvent, name, object.EventValue(name));
+  }
+  element.appendChild(props);
+  element.appendChild(options);
+  element.appendChild(events);
+}
+
+QDomDocument TKelSceneFile::ProjectDocument() const {
+  QDomDocument doc;
+  doc.appendChild(doc.createProcessingInstruction(
+      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  QDomElement root = doc.createElement(QStringLiteral("Project"));
+  root.setAttribute(QStringLiteral("SoftVersion"), ProgramVersion());
+  root.setAttribute(QStringLiteral("SaveTime"), NowText());
+  doc.appendChild(root);
+  WriteObjectBlock(doc, root, FProject);
+  QDomElement groups = doc.createElement(QStringLiteral("GroupList"));
+  for (TKelGroup* group : FProject.GroupTable()) {
+    if (!group) continue;
+    QDomElement e = doc.createElement(QStringLiteral("Group"));
+    WriteObjectBlock(doc, e, *group);
+    groups.appendChild(e);
+  }
+  root.appendChild(groups);
+  return doc;
+}
+
+QDomDocument TKelSceneFile::LayerDocument(const TKelLayer& layer) const {
+  QDomDocument doc;
+  doc.appendChild(doc.createProcessingInstruction(
+      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  QDomElement root = doc.createElement(QStringLiteral("Layer"));
+  root.setAttribute(QStringLiteral("Version"), ProgramVersion());
+  root.setAttribute(QStringLiteral("SaveTime"), NowText());
+  doc.appendChild(root);
+  WriteObjectBlock(doc, root, layer);
+  QDomElement list = doc.createElement(QStringLiteral("SpiritList"));
+  for (const TKelControl* spirit : layer.Spirits()) {
+    QDomElement e = doc.createElement(QStringLiteral("Spirit"));
+    WriteObjectBlock(doc, e, *spirit);
+    list.appendChild(e);
+  }
+  root.appendChild(list);
+  return doc;
+}
+
+bool TKelSceneFile::PatchProjectXmlName(const QString& file, const QString& name) {
+  try {
+    QDomDocument doc = ReadXml(file);
+    const QDomElement list = doc.documentElement().firstChildElement(kPropertyList);
+    for (QDomElement e = list.firstChildElement(kProperty); !e.isNull();
+         e = e.nextSiblingElement(kProperty))
+      if (e.attribute(kName) == QLatin1String("Name")) {
+        e.setAttribute(kValue, name);
+        return WriteXmlFile(doc, file);
+      }
+  } catch (const TSceneFileError&) {
+  }
+  return false;
+}
+
+bool TKelSceneFile::SaveProject(const QString& projectDir) {
+  try {
+    TBusyScope busy;
+    const QString text = GetMsg(QStringLiteral("Wait_SaveUIDesign"));
+    ShowProgress(text, FProject.RealLayerCount() + 1);
+    StepProgress(text + QLatin1Char(' ') + FProject.Name(), 1);
+    const QString projectFile = ProjectXmlPath(projectDir);
+    if (FProject.IsEdited() || !QFileInfo::exists(projectFile)) {
+      WriteXml(ProjectDocument(), projectFile);
+      FProject.SetIsEdited(false);
+      for (TKelGroup* group : FProject.GroupTable())
+        if (group) group->SetIsEdited(false);
+    }
+    // Layer files are written before stale ones go, so that a failed write
+    // never leaves a layer without any file.
+    WriteLayerFiles(projectDir, text);
+    DeleteStaleLayerFiles(SaveFolder(projectDir));
+    return true;
+  } catch (const std::exception&) {
+    ShowError(QStringList{GetMsg(QStringLiteral("SavePrjFail_UI"))});
+    return false;
+  }
+}
+
+void TKelSceneFile::WriteLayerFiles(const QString& projectDir, const QString& waitText) {
+  for (TKelLayer* layer : FProject.Layers()) {
+    StepProgress(waitText + QLatin1Char(' ') + layer->GetShowText().remove(QLatin1Char('*')), 1);
+    bool edited = layer->IsEdited();
+    for (const TKelControl* spirit : layer->Spirits()) edited = edited || spirit->IsEdited();
+    const QString file = LayerXmlPath(projectDir, layer->ID());
+    if (!edited && QFileInfo::exists(file)) continue;
+    WriteXml(LayerDocument(*layer), file);
+    layer->SetIsEdited(false);
+    for (TKelControl* spirit : layer->Spirits()) spirit->SetIsEdited(false);
+  }
+}
+
+void TKelSceneFile::DeleteStaleLayerFiles(const QString& saveDir) {
+  const QFileInfoList files =
+      QDir(saveDir).entryInfoList({QStringLiteral("Layer*.xml")}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& info : files) {
+    QString digits = info.fileName();
+    digits.remove(QStringLiteral("Layer")).remove(QStringLiteral(".xml"));
+    int id = 0;
+    const bool number = TryStrToInt(digits, &id) && id > 0;
+    // A layer's one file is its canonical name; any other file naming the
+    // same layer holds an older state of it and would load as a duplicate.
+    const bool current = number && FProject.LayerByID(id) && info.fileName() == LayerXmlName(id);
+    if (!current) QFile::remove(info.absoluteFilePath());
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+void TKelSceneFile::ReadObjectBlock(const QDomElement& element, TKelUI& object) {
+  const TSettSpir_Class* desc = object.ClassDesc();
+  if (!desc) return;
+  const QHash<QString, QString> props = ReadPairs(element.firstChildElement(kPropertyList), kProperty);
+  for (const TSettSpir_Save_Property& entry : desc->Save.PropList) {
+    if (!entry.NeedAssign) continue;
+    const auto it = props.constFind(entry.Name);
+    if (it != props.constEnd()) AssignProperty(object, entry.Name, it.value(), props);
+  }
+  const QHash<QString, QString> options = ReadPairs(element.firstChildElement(kOptionList), kOption);
+  for (const QString& name : desc->Save.OptiList) {
+    const auto it = options.constFind(name);
+    if (it != options.constEnd()) object.SetOptionValue(name, it.value());
+  }
+  const QHash<QString, QString> events = ReadPairs(element.firstChildElement(kEventList), kEvent);
+  for (const QString& name : desc->Save.EventList) {
+    const auto it = events.constFind(name);
+    if (it != events.constEnd()) object.SetEventValue(name, it.value());
+  }
+}
+
+void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QString& value,
+                                   const QHash<QString, QString>& fileValues) {
+  QString assigned = value;
+  // Spirits of a layer that had to take another ID follow their layer.
+  if (FRenumberedFrom > 0 && name == QLatin1String("BelongLayerID") &&
+      StrToIntDef(value, -1) == FRenumberedFrom)
+    assigned = QString::number(FRenumberedTo);
+  if (DeferRelation(object, name, assigned, fileValues)) return;
+  switch (SetPublishedProperty(&object, name, assigned)) {
+    case TSetPropResult::Ok:
+    case TSetPropResult::UnknownProperty:  // a description naming no property saves nothing useful
+    case TSetPropResult::ReadOnly:
+      return;
+    case TSetPropResult::BadValue:
+      throw TSceneFileError(QStringLiteral("%1 = \"%2\" is not a value of its type").arg(name, value));
+    case TSetPropResult::InvalidValue:
+      // Refused by the setter like any value it rejects with its own message:
+      // reported, skipped, and the loading goes on.
+      ShowError(QStringList{GetMsg(QStringLiteral("Invalid_PropValue")),
+                            QStringLiteral("%1 = %2  ID:%3").arg(name, value).arg(object.ID())});
+      return;
+  }
+}
+
+bool TKelSceneFile::DeferRelation(TKelUI& object, const QString& name, const QString& value,
+                                  const QHash<QString, QString>& fileValues) {
+  const bool coord = name == kCoordParentID;
+  if (!coord && name != kSizeParentID) return false;
+  auto* control = qobject_cast<TKelControl*>(&object);
+  int id = 0;
+  if (!control || !TryStrToInt(value, &id) || id <= 0 || FProject.SpiritByID(id)) return false;
+  // In Resource size mode the field holds the image resource, not a spirit.
+  if (!coord && control->SizeCalcMode() == 2) return false;
+  TDeferredRelation relation{control, name, value, {}};
+  const QStringList relative = coord ? QStringList{QStringLiteral("CoordRelaX"), QStringLiteral("CoordRelaY")}
+                                     : QStringList{QStringLiteral("SizeRelaWidth"), QStringLiteral("SizeRelaHeight")};
+  if (const TSettSpir_Class* desc = object.ClassDesc())
+    for (const TSettSpir_Save_Property& entry : desc->Save.PropList)
+      if (entry.NeedAssign && relative.contains(entry.Name) && fileValues.contains(entry.Name))
+        relation.Relative.append({entry.Name, fileValues.value(entry.Name)});
+  FDeferred.append(relation);
+  return true;
+}
+
+void TKelSceneFile::ResolveDeferredRelations() {
+  // First every relation, so that a parent that moves afterwards takes its
+  // dependants along; then the stored relative values, which place each
+  // spirit where the file had it.
+  const QHash<QString, QString> none;
+  for (const TDeferredRelation& r : FDeferred)
+    if (r.Control) AssignProperty(*r.Control, r.Name, r.Value, none);
+  for (const TDeferredRelation& r : FDeferred)
+    if (r.Control)
+      for (const auto& pair : r.Relative) AssignProperty(*r.Control, pair.first, pair.second, none);
+  FDeferred.clear();
+}
+
+void TKelSceneFile::ReadProjectFile(const QString& projectDir, QDomDocument& doc) {
+  const QString file = ProjectXmlPath(projectDir);
+  const bool exists = QFileInfo::exists(file);  // when missing, the reset values stay
+  TRebuildHeld rebuild(FProject);
+  FProject.SetID(0);
+  if (exists) {
+    doc = ReadXml(file);
+    ReadObjectBlock(doc.documentElement(), FProject);
+  }
+  // The project's name is its folder's name, also after a rename outside the program.
+  const QString folderName = QFileInfo(QDir::cleanPath(projectDir)).fileName();
+  if (FProject.Name() != folderName) {
+    FProject.SetName(folderName);
+    if (exists) PatchProjectXmlName(file, folderName);
+  }
+}
+
+void TKelSceneFile::ReadLayerFile(const QString& path) {
+  const QDomDocument doc = ReadXml(path);
+  const QDomElement root = doc.documentElement();
+  TKelLayer* layer = FProject.CreateLayer();
+  ReadObjectBlock(root, *layer);
+  FRenumberedFrom = FRenumberedTo = 0;
+  if (layer->ID() <= 0 || FProject.LayerByID(layer->ID()) != layer) {
+    // Its ID was refused (taken by another file, or missing): the layer keeps
+    // its content under the next free ID instead of being lost.
+    FRenumberedFrom = StrToIntDef(ReadPairs(root.firstChildElement(kPropertyList), kProperty)
+                                      .value(QStringLiteral("ID")), -1);
+    layer->SetID(FProject.NextLayerID());
+    if (FProject.LayerByID(layer->ID()) != layer) {
+      delete layer;
+      throw TSceneFileError(path + QStringLiteral(": no free layer ID"));
+    }
+    FRenumberedTo = layer->ID();
+    FLoadChanged = true;
+  }
+  const QDomElement list = root.firstChildElement(QStringLiteral("SpiritList"));
+  for (QDomElement e = list.firstChildElement(QStringLiteral("Spirit")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("Spirit")))
+    ReadSpirit(e, *layer);
+  FRenumberedFrom = FRenumberedTo = 0;
+  // A file under another name than its layer's is replaced at the next save.
+  if (QFileInfo(path).fileName() != LayerXmlName(layer->ID())) {
+    layer->SetIsEdited(true);
+    FLoadChanged = true;
+  }
+}
+
+void TKelSceneFile::ReadSpirit(const QDomElement& element, TKelLayer& fileLayer) {
+  const QHash<QString, QString> props = ReadPairs(element.firstChildElement(kPropertyList), kProperty);
+  const auto type = props.constFind(QStringLiteral("SpiritType"));
+  if (type == props.constEnd()) return;  // not a spirit this program knows how to make
+  int code = -1;
+  TKelSpirit* spirit = TryStrToInt(type.value(), &code) ? FProject.CreateSpirit(code) : nullptr;
+  if (!spirit) throw TSceneFileError(QStringLiteral("unknown SpiritType \"%1\"").arg(type.value()));
+  ReadObjectBlock(element, *spirit);
+  if (spirit->ID() <= 0 || FProject.SpiritByID(spirit->ID()) != spirit) {
+    // Its ID was refused (already taken): keep the spirit under a free ID
+    // rather than leaving an unnumbered object in the scene.
+    spirit->SetID(FProject.NextSpiritID());
+    if (FProject.SpiritByID(spirit->ID()) != spirit)
+      throw TSceneFileError(QStringLiteral("no free spirit ID"));
+    spirit->SetIsEdited(true);
+    FLoadChanged = true;
+  }
+  auto* control = qobject_cast<TKelControl*>(spirit);
+  if (control && !control->Layer()) {
+    // The file it came from says which layer it is in.
+    control->SetBelongLayerID(fileLayer.ID());
+    control->SetIsEdited(true);
+    FLoadChanged = true;
+  }
+}
+
+void TKelSceneFile::ReadGroups(const QDomDocument& projectDoc) {
+  const QDomElement list = projectDoc.documentElement().firstChildElement(QStringLiteral("GroupList"));
+  for (QDomElement e = list.firstChildElement(QStringLiteral("Group")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("Group"))) {
+    const QString idText = ReadPairs(e.firstChildElement(kPropertyList), kProperty).value(QStringLiteral("ID"));
+    TKelGroup* group = FProject.GroupByID(StrToIntDef(idText, 0));
+    if (!group) continue;  // no spirit joined it: groups never exist empty
+    ReadObjectBlock(e, *group);
+    group->SetIsEdited(false);
+  }
+}
+
+void TKelSceneFile::ClearEditedFlags() {
+  for (TKelLayer* layer : FProject.LayerTable())
+    if (layer) layer->SetIsEdited(false);
+  for (TKelGroup* group : FProject.GroupTable())
+    if (group) group->SetIsEdited(false);
+  for (TKelSpirit* spirit : FProject.SpiritTable())
+    if (spirit) spirit->SetIsEdited(false);
+  FProject.SetIsEdited(false);
+}
+
+bool TKelSceneFile::OpenProject(const QString& projectDir) {
+  FLoadChanged = false;
+  FDeferred.clear();
+  bool ok = true;
+  {
+    TBusyScope busy;
+    TLoadingState loading;
+    TLoadChangeWatch watch(FProject, FLoadChanged);
+    const QString text = GetMsg(QStringLiteral("Wait_OpenUIDesign"));
+    ShowWaiting(text);
+    try {
+      FProject.Reset();
+      SetWaitingText(text + QStringLiteral(" Project.xml"));
+      QDomDocument projectDoc;
+      ReadProjectFile(projectDir, projectDoc);
+      const QFileInfoList files = QDir(SaveFolder(projectDir))
+                                      .entryInfoList({QStringLiteral("Layer*.xml")},
+                                                     QDir::Files | QDir::Hidden, QDir::Name);
+      for (const QFileInfo& info : files) {
+        SetWaitingText(text + QLatin1Char(' ') + info.fileName());
+        ReadLayerFile(info.absoluteFilePath());
+      }
+      ResolveDeferredRelations();
+      ReadGroups(projectDoc);
+      if (!FLoadChanged) ClearEditedFlags();
+      FProject.SelectOnly(&FProject);
+      FProject.SetCurrentLayer(nullptr);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  FDeferred.clear();
+  if (!ok) ShowError(QStringList{GetMsg(QStringLiteral("OpenPrjFail_UI"))});
+  return ok;
+}
+
+// ---------------------------------------------------------------- new and close
+
+bool TKelSceneFile::NewProject(const QString& projectsDir) {
+  try {
+    TWindowsDisabled disabled;
+    TLoadingState naming;
+    FProject.Reset();
+    {
+      TRebuildHeld rebuild(FProject);
+      FProject.SetID(0);
+      const QString prefix = FProject.PrefixName();
+      const QString base = IncludeTrailingSlash(projectsDir);
+      int n = 1;
+      while (QFileInfo::exists(base + prefix + QString::number(n))) ++n;
+      FProject.SetName(prefix + QString::number(n));
+      if (const TSettingLocal* local = App().Local) {
+        FProject.SetSceneWidth(local->DefaultSceneWidth());
+        FProject.SetSceneHeight(local->DefaultSceneHeight());
+        FProject.SetScreenWidth(local->DefaultScreenWidth());
+        FProject.SetScreenHeight(local->DefaultScreenHeight());
+      }
+    }
+    FProject.SelectOnly(&FProject);
+    FProject.SetCurrentLayer(nullptr);
+    return true;
+  } catch (const std::exception&) {
+    ShowError(QStringList{GetMsg(QStringLiteral("NewPrjFail_UI"))});
+    return false;
+  }
+}
+
+bool TKelSceneFile::CloseProject() {
+  try {
+    TWindowsDisabled disabled;
+    FProject.Selection().Clear();
+    FProject.Reset();
+    FProject.SetCurrentLayer(nullptr);
+    return true;
+  } catch (const std::exception&) {
+    ShowError(QStringList{GetMsg(QStringLiteral("ClosePrjFail_UI"))});
+    return false;
+  }
+}

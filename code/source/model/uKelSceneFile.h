@@ -1,0 +1,97 @@
+#pragma once
+// The scene's XML files in the project's "save/" folder: "Project.xml" (the
+// project and its groups) and one "LayerNNNNN.xml" per layer (the layer and
+// its spirits). Which properties, options and events are written and read is
+// decided by the class descriptions' Save lists, so every object is stored
+// as the same three Name/Value lists.
+//
+// This class carries the model side of the scene designer's new, open, save
+// and close: wait window, disabled windows and messages included; the design
+// window adds its companion windows around it.
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <stdexcept>
+
+class TKelProject;
+class TKelUI;
+class TKelLayer;
+class TKelControl;
+
+// File of the project and its groups, and file of one layer (the ID padded
+// with zeros to five digits), for a project folder ending with "/".
+QString ProjectXmlPath(const QString& projectDir);
+QString LayerXmlPath(const QString& projectDir, int layerId);
+// The file name alone ("Layer00003.xml").
+QString LayerXmlName(int layerId);
+
+// A scene file that cannot be read: ends the open.
+class TSceneFileError : public std::runtime_error {
+ public:
+  explicit TSceneFileError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+class TKelSceneFile {
+ public:
+  explicit TKelSceneFile(TKelProject& project) : FProject(project) {}
+
+  // ---- the four project operations (false after their message was shown)
+
+  // Names the reset project after the first free "<prefix>N" of projectsDir
+  // and gives it the default sizes of the local settings.
+  bool NewProject(const QString& projectsDir);
+  // Reads "save/" of projectDir into the (reset) project.
+  bool OpenProject(const QString& projectDir);
+  // Writes the files of edited objects; removes files of layers that no
+  // longer exist. Objects written are no longer marked edited.
+  bool SaveProject(const QString& projectDir);
+  // Frees every layer, group and spirit.
+  bool CloseProject();
+
+  // Set during an open when a question answered then changed an object, or
+  // the files had to be corrected (renumbered objects, renamed files): the
+  // project then stays edited so that the next save writes it back.
+  bool LoadChanged() const { return FLoadChanged; }
+
+  // ---- documents (used by the operations above, tests and tools)
+
+  // PropertyList, OptionList and EventList of an object from its Save lists.
+  static void WriteObjectBlock(QDomDocument& doc, QDomElement& element, const TKelUI& object);
+  QDomDocument ProjectDocument() const;
+  QDomDocument LayerDocument(const TKelLayer& layer) const;
+  // Sets the Value of the project's "Name" property in Project.xml; false
+  // when the file cannot be read, has no such property or cannot be written.
+  static bool PatchProjectXmlName(const QString& file, const QString& name);
+
+ private:
+  // What a spirit's relation needs once every spirit exists.
+  struct TDeferredRelation {
+    QPointer<TKelControl> Control;
+    QString Name;       // "CoordParentID" or "SizeParentID"
+    QString Value;
+    QList<QPair<QString, QString>> Relative;  // the relative values to re-apply afterwards
+  };
+
+  void ReadObjectBlock(const QDomElement& element, TKelUI& object);
+  void AssignProperty(TKelUI& object, const QString& name, const QString& value,
+                      const QHash<QString, QString>& fileValues);
+  bool DeferRelation(TKelUI& object, const QString& name, const QString& value,
+                     const QHash<QString, QString>& fileValues);
+  void ReadProjectFile(const QString& projectDir, QDomDocument& doc);
+  void ReadLayerFile(const QString& path);
+  void ReadSpirit(const QDomElement& element, TKelLayer& fileLayer);
+  void ReadGroups(const QDomDocument& projectDoc);
+  void ResolveDeferredRelations();
+  void ClearEditedFlags();
+  void WriteLayerFiles(const QString& projectDir, const QString& waitText);
+  void DeleteStaleLayerFiles(const QString& saveDir);
+
+  TKelProject& FProject;
+  bool FLoadChanged = false;
+  QList<TDeferredRelation> FDeferred;
+  // While a layer file is read: its own layer ID and the one it was given instead.
+  int FRenumberedFrom = 0, FRenumberedTo = 0;
+};
