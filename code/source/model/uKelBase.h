@@ -81,6 +81,7 @@ class TKelUI : public TKelBase {
   void RefreshEvent(const QString& name);
 
  protected:
+  friend class TKelProject;
   // The base part of SetID: keeps a default name in step, then stores.
   void StoreID(int value);
   // The objects above this one in the layer and group trees (project for layers/groups).
@@ -135,6 +136,12 @@ const TSettSpir_Class* GetClassDescByName(const QString& className);
 // Default name prefix of a class: the prefix's display text for the
 // interface language, else its DefValue.
 QString GetPrefixName(const TSettSpir_Class* desc);
+
+// The text of a message key in the interface language, or the key itself
+// when the language tables do not know it (so a message never shows empty).
+QString KelMsgText(const QString& key);
+// Shows the message of a key through the message dialog (rejected values, conflicts).
+void ShowKelMsg(const QString& key, const QString& suffix = QString());
 
 // Outcome of writing a published property by name.
 enum class TSetPropResult {

@@ -126,6 +126,11 @@ class TKelProject : public TKelUI {
   TKelLayer* CurrentLayer() const { return FCurrentLayer; }
   void SetCurrentLayer(TKelLayer* layer);
 
+  // While a scene is being read: questions a setter would ask are answered
+  // yes (the file already holds the user's choice).
+  bool Loading() const { return FLoading; }
+  void SetLoading(bool value) { FLoading = value; }
+
   // ---- selection of the design window
   TKelUISelectionList& Selection() { return FSelection; }
   const TKelUISelectionList& Selection() const { return FSelection; }
@@ -159,6 +164,9 @@ class TKelProject : public TKelUI {
   // Drawing index of a spirit's bitmap item: layers stack in toolbar order,
   // spirits in layer order, two places per spirit; -1 when not on the canvas.
   int DrawIndexOf(const TKelControl* control) const;
+  // Puts every canvas item at its drawing index (after order changes).
+  void RestackCanvas();
+  bool Resetting() const { return FResetting; }
 
   // Class name of a SpiritType code, empty for an unknown code.
   static QString SpiritClassName(int spiritType);
@@ -177,7 +185,6 @@ class TKelProject : public TKelUI {
   void OpenLayer(TKelLayer* layer);
   void CloseLayer(TKelLayer* layer);
   void SortOpenLayerIntoIdOrder(TKelLayer* layer);
-  void RestackCanvas();
   void RebuildOnce();
   bool DrawSceneImage();
   void RenameProjectFolder(const QString& value);
@@ -202,6 +209,7 @@ class TKelProject : public TKelUI {
   TKelLayer* FCurrentLayer = nullptr;
   TKelUISelectionList FSelection;
   bool FResetting = false;
+  bool FLoading = false;
 };
 
 // Makes a design object from its class name alone (TKelLayer, TKelGroup or

@@ -1,0 +1,278 @@
+#include "model/uKelBase.h"
+
+#include <QMetaProperty>
+
+#include "model/uKelProject.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+#include "shell/uSettingLanguage.h"
+
+// ---------------------------------------------------------------- helpers
+
+QString KelMsgText(const QString& key) {
+  const QString text = GetMsg(key);
+  return text.isEmpty() ? key : text;
+}
+
+void ShowKelMsg(const QString& key, const QString& suffix) {
+  ShowError(QStringList{KelMsgText(key) + suffix});
+}
+
+const TSettSpir_Class* GetClassDescByName(const QString& className) {
+  return App().Spirit ? App().Spirit->Find(className) : nullptr;
+}
+
+const TSettSpir_Class* GetClassDesc(const QObject* object) {
+  return object ? GetClassDescByName(QString::fromLatin1(object->metaObject()->className()))
+                : nullptr;
+}
+
+QString GetPrefixName(const TSettSpir_Class* desc) {
+  return desc ? desc->PrefixName.Display() : QString();
+}
+
+namespace {
+
+// Index of the entry "name=..." in a Name=Value list, -1 when absent.
+int IndexOfName(const QStringList& list, const QString& name, Qt::CaseSensitivity cs) {
+  for (int i = 0; i < list.size(); ++i) {
+    const QString& entry = list[i];
+    const int eq = entry.indexOf(QLatin1Char('='));
+    const QString entryName = eq < 0 ? entry : entry.left(eq);
+    if (entryName.compare(name, cs) == 0) return i;
+  }
+  return -1;
+}
+
+QString ValueAt(const QStringList& list, int index) {
+  if (index < 0) return QString();
+  const QString& entry = list[index];
+  const int eq = entry.indexOf(QLatin1Char('='));
+  return eq < 0 ? QString() : entry.mid(eq + 1);
+}
+
+void SetValue(QStringList& list, const QString& name, const QString& value,
+              Qt::CaseSensitivity cs) {
+  const int i = IndexOfName(list, name, cs);
+  if (i < 0) {
+    list.append(name + QLatin1Char('=') + value);
+    return;
+  }
+  const int eq = list[i].indexOf(QLatin1Char('='));
+  const QString storedName = eq < 0 ? list[i] : list[i].left(eq);  // keep the stored spelling
+  list[i] = storedName + QLatin1Char('=') + value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TKelUI
+
+TKelUI::TKelUI(QObject* owner) : TKelBase(owner) {}
+
+void TKelUI::ResetData() {
+  FID = -1;
+  FName.clear();
+  FDescription.clear();
+  FIsEdited = false;
+  FOptionValues.clear();
+  FEventValues.clear();
+  if (const TSettSpir_Class* desc = ClassDesc()) {
+    for (const TSettSpir_Show_Option& option : desc->Show.OptiList.Items)
+      FOptionValues.append(option.Name + QLatin1Char('=') + option.DefValue);
+    for (const TSettSpir_Show_Event& event : desc->Show.EventList.Items)
+      FEventValues.append(event.Name + QLatin1Char('=') + event.InitialValue());
+  }
+}
+
+void TKelUI::SetID(int value) { StoreID(value); }
+
+void TKelUI::StoreID(int value) {
+  if (value == FID) return;
+  const QString prefix = PrefixName();
+  if (FName == prefix + QString::number(FID)) {
+    SetName(prefix + QString::number(value));
+    RefreshProps({QStringLiteral("Name")});
+  }
+  FID = value;
+}
+
+void TKelUI::SetName(const QString& value) {
+  FName = value;
+  RefreshRows();
+}
+
+QString TKelUI::GetShowText() const {
+  QString text = QString::number(FID) + QStringLiteral(" - ") + FName;
+  if (FIsEdited) text += QStringLiteral(" *");
+  return text;
+}
+
+void TKelUI::SetIsEdited(bool value) {
+  const bool changed = FIsEdited != value;
+  FIsEdited = value;
+  if (changed) RefreshRows();
+  if (!value) return;
+  // Climb: a layer or group marks the project; a spirit its layer and group.
+  if (TKelUI* up = LayerParent()) up->SetIsEdited(true);
+  if (TKelUI* up = GroupParent()) up->SetIsEdited(true);
+}
+
+void TKelUI::SetSelected(bool value) { FSelected = value; }
+
+QString TKelUI::OptionValue(const QString& name) const {
+  return ValueAt(FOptionValues, IndexOfName(FOptionValues, name, Qt::CaseSensitive));
+}
+
+void TKelUI::SetOptionValue(const QString& name, const QString& value) {
+  SetValue(FOptionValues, name, value, Qt::CaseSensitive);
+}
+
+QString TKelUI::EventValue(const QString& name) const {
+  return ValueAt(FEventValues, IndexOfName(FEventValues, name, Qt::CaseInsensitive));
+}
+
+void TKelUI::SetEventValue(const QString& name, const QString& value) {
+  SetValue(FEventValues, name, value, Qt::CaseInsensitive);
+}
+
+TKelProject* TKelUI::Project() const {
+  if (auto* self = qobject_cast<TKelProject*>(const_cast<TKelUI*>(this))) return self;
+  return qobject_cast<TKelProject*>(parent());
+}
+
+const TSettSpir_Class* TKelUI::ClassDesc() const { return GetClassDesc(this); }
+
+QString TKelUI::PrefixName() const { return GetPrefixName(ClassDesc()); }
+
+void TKelUI::RefreshRows() {
+  TKelProject* project = Project();
+  if (project && project->Observers().Tree) project->Observers().Tree->RowChanged(this);
+}
+
+void TKelUI::RefreshProps(const QStringList& names) {
+  if (!CanNotify()) return;
+  TKelProject* project = Project();
+  if (project && project->Observers().PropList)
+    project->Observers().PropList->RefreshProps(this, names);
+}
+
+void TKelUI::RefreshEvent(const QString& name) {
+  if (!CanNotify()) return;
+  TKelProject* project = Project();
+  if (project && project->Observers().PropList)
+    project->Observers().PropList->RefreshEvent(this, name);
+}
+
+bool TKelUI::CheckNewID(int value, bool taken, const QString& oversizeKey,
+                        const QString& existKey) {
+  if (value <= 0) throw InvalidValueError(QStringLiteral("ID must be positive"));
+  if (value > KelMaxID) {
+    ShowKelMsg(oversizeKey);
+    return false;
+  }
+  if (taken) {
+    ShowKelMsg(existKey);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- selection
+
+void TKelUISelectionList::Clear() {
+  while (!FItems.isEmpty()) Delete(FItems.size() - 1);
+}
+
+void TKelUISelectionList::Add(TKelUI* object) {
+  FItems.append(object);
+  object->SetSelected(true);
+}
+
+void TKelUISelectionList::Delete(int index) {
+  if (index < 0 || index >= FItems.size()) return;
+  TKelUI* object = FItems.takeAt(index);
+  object->SetSelected(false);
+}
+
+void TKelUISelectionList::Remove(TKelUI* object) { Delete(IndexOf(object)); }
+
+// ---------------------------------------------------------------- properties by name
+
+namespace {
+
+// Converts text or another variant to the property's type; false when the
+// value does not fit (no silent zero for "abc").
+bool ConvertForProperty(const QMetaProperty& prop, const QVariant& in, QVariant& out) {
+  const int type = prop.metaType().id();
+  if (type == QMetaType::Int) {
+    if (in.typeId() == QMetaType::Int) {
+      out = in;
+      return true;
+    }
+    if (in.typeId() == QMetaType::Bool) {
+      out = in.toBool() ? 1 : 0;
+      return true;
+    }
+    if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float) {
+      const double d = in.toDouble();
+      if (d != static_cast<double>(static_cast<int>(d))) return false;
+      out = static_cast<int>(d);
+      return true;
+    }
+    bool ok = false;
+    qlonglong v = in.toString().trimmed().toLongLong(&ok);
+    if (!ok) {
+      // Large unsigned values such as colours written as 32-bit numbers.
+      const qulonglong u = in.toString().trimmed().toULongLong(&ok);
+      if (!ok || u > 0xFFFFFFFFull) return false;
+      v = static_cast<qlonglong>(static_cast<qint32>(static_cast<quint32>(u)));
+    }
+    if (v < INT_MIN || v > UINT_MAX) return false;
+    out = static_cast<int>(static_cast<qint32>(v));
+    return true;
+  }
+  if (type == QMetaType::QString) {
+    if (in.typeId() == QMetaType::Bool) {
+      out = QString(in.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+      return true;
+    }
+    out = in.toString();
+    return true;
+  }
+  QVariant copy = in;
+  if (!copy.convert(prop.metaType())) return false;
+  out = copy;
+  return true;
+}
+
+}  // namespace
+
+TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value) {
+  if (!object) return TSetPropResult::UnknownProperty;
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index < 0) return TSetPropResult::UnknownProperty;
+  const QMetaProperty prop = meta->property(index);
+  if (!prop.isWritable()) return TSetPropResult::ReadOnly;
+  QVariant converted;
+  if (!ConvertForProperty(prop, value, converted)) return TSetPropResult::BadValue;
+  try {
+    prop.write(object, converted);
+  } catch (const InvalidValueError&) {
+    return TSetPropResult::InvalidValue;
+  }
+  return TSetPropResult::Ok;
+}
+
+QString GetPublishedPropertyText(const QObject* object, const QString& name) {
+  if (!object) return QString();
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index < 0) return QString();
+  return meta->property(index).read(object).toString();
+}
+
+bool HasPublishedProperty(const QObject* object, const QString& name) {
+  return object && object->metaObject()->indexOfProperty(name.toLatin1().constData()) >= 0;
+}

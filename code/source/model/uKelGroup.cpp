@@ -1,0 +1,46 @@
+#include "model/uKelGroup.h"
+
+#include <algorithm>
+
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
+#include "model/uKelSpirit.h"
+
+void TKelGroup::ResetData() {
+  TKelLogic::ResetData();
+  FVisible = true;
+}
+
+void TKelGroup::SetID(int value) {
+  if (value == FID) return;
+  TKelProject* project = Project();
+  const bool taken = project && project->GroupByID(value) != nullptr;
+  if (!CheckNewID(value, taken, QStringLiteral("InvGroup_IdOversize"),
+                  QStringLiteral("InvGroup_IDExist")))
+    return;
+  if (!project) {
+    StoreID(value);
+    return;
+  }
+  project->RegisterGroup(this, FID, value);
+  if (TKelTreeObserver* tree = project->Observers().Tree) tree->GroupsChanged();
+  for (TKelControl* spirit : FSpirits) spirit->SetIsEdited(true);
+}
+
+QList<TKelControl*> TKelGroup::SpiritsInTreeOrder() const {
+  QList<TKelControl*> list = FSpirits;
+  auto key = [](const TKelControl* c) {
+    return std::make_pair(c->BelongLayerID(), c->Layer() ? c->Layer()->IndexOfSpirit(c) : -1);
+  };
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const TKelControl* a, const TKelControl* b) { return key(a) < key(b); });
+  return list;
+}
+
+void TKelGroup::SetVisible(bool value) {
+  FVisible = value;
+  for (TKelControl* spirit : FSpirits) spirit->SetIsVisible(spirit->IsVisible());
+  RefreshRows();
+}
+
+TKelUI* TKelGroup::GroupParent() const { return Project(); }
