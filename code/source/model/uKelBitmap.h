@@ -153,6 +153,7 @@ class TKelBitmap : public QObject {
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF point);
 
  private:
+  friend class TKelLayerCollection;
   void NotifyGeometry();
   void NotifyFrame();
 

@@ -5,9 +5,10 @@
 // rectangle follows the pointer, keeps a minimum size of 1 x 1, and each
 // change is handed to the layer as a user move (TKelBitmap::UserMoved).
 #include <QGraphicsItem>
+#include <QPointer>
 #include <QRectF>
 
-class TKelBitmap;
+#include "model/uKelBitmap.h"
 
 // Which part of the frame is under the pointer.
 enum class TKelFrameHandle {
@@ -42,13 +43,18 @@ class TKelFrame : public QGraphicsItem {
  public:
   explicit TKelFrame(TKelBitmap* layer, QGraphicsItem* parent = nullptr);
 
-  TKelBitmap* Layer() const { return FLayer; }
+  TKelBitmap* Layer() const { return FLayer.data(); }
   // Follows the layer's location and handle colour.
   void Sync();
   // Starts a drag as if the frame had been pressed at `scenePoint` (used when
   // a press on the layer itself showed the frame, so a press-and-drag moves).
-  void BeginDrag(QPointF scenePoint);
+  // Returns false when the frame takes no drag (no layer, or no mouse).
+  bool BeginDrag(QPointF scenePoint);
+  void DragTo(QPointF scenePoint);
+  void EndDrag();
   bool Dragging() const { return FHandle != TKelFrameHandle::None; }
+  // The view calls this when the layer goes away.
+  void Unbind() { FLayer = nullptr; FHandle = TKelFrameHandle::None; }
 
   QRectF boundingRect() const override;
   QPainterPath shape() const override;
@@ -62,7 +68,7 @@ class TKelFrame : public QGraphicsItem {
   void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
  private:
-  TKelBitmap* FLayer;
+  QPointer<TKelBitmap> FLayer;
   QRectF FRect;  // the layer's location, canvas coordinates
   TKelFrameHandle FHandle = TKelFrameHandle::None;
   QRectF FStartRect;

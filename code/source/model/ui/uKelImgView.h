@@ -78,17 +78,19 @@ class TKelImgView : public QGraphicsView, public TKelLayerObserver {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
   void Attach(TKelBitmap* layer);
   void SyncFrame(TKelBitmap* layer);
+  void Trash(QGraphicsItem* item);  // removed later: it may be inside its own event
+  void Detach();                    // stops mirroring the current collection
 
   TKelLayerCollection FOwnLayers;
   TKelLayerCollection* FCurrent = &FOwnLayers;
   QGraphicsScene* FScene;
   QHash<TKelBitmap*, TKelLayerItem*> FItems;
   QHash<TKelBitmap*, TKelFrame*> FFrames;
+  QList<QGraphicsItem*> FTrash;
   bool FPressOnEmpty = false;
   bool FLeftPressed = false;
   bool FWheelScrolls = true;
