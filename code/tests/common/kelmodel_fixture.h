@@ -1,0 +1,180 @@
+#pragma once
+// A scene to test the design model against: a project with the shipped class
+// descriptions loaded (so default names and option/event values are real), a
+// message recorder (texts are the message keys: no language tables), fake
+// resource items, and recorders of every notification the model sends.
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "model/uKelGroup.h"
+#include "model/uKelLayer.h"
+#include "model/uKelObservers.h"
+#include "model/uKelProject.h"
+#include "model/uKelResRef.h"
+#include "model/uKelSpirit.h"
+#include "model/uKelSpiritKinds.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+
+// An image resource item: a sheet of HorzFrameCount x VertFrameCount cells.
+class TFakeImgRes : public TKelImgResRef {
+ public:
+  TFakeImgRes(int id, int frameW, int frameH, int horz = 1, int vert = 1, QString content = {})
+      : id_(id), fw_(frameW), fh_(frameH), horz_(horz), vert_(vert), content_(std::move(content)) {
+    picture_ = QImage(fw_ * horz_, fh_ * vert_, QImage::Format_ARGB32_Premultiplied);
+    picture_.fill(0xFF0000FFu);  // opaque blue
+  }
+  int ResID() const override { return id_; }
+  QString PictureFile() const override { return QString(); }
+  int ImageWidth() const override { return fw_ * horz_; }
+  int ImageHeight() const override { return fh_ * vert_; }
+  int HorzFrameCount() const override { return horz_; }
+  int VertFrameCount() const override { return vert_; }
+  int TotalFrameCount() const override { return horz_ * vert_; }
+  int SingleFrameWidth() const override { return fw_; }
+  int SingleFrameHeight() const override { return fh_; }
+  QString ImageContent() const override { return content_; }
+  bool IsBlank() const override { return blank; }
+  bool IsShownInProperty() const override { return shown; }
+  QImage Picture() const override { return picture_; }
+  QList<TKelSpirit*>& SpiritImageList() override { return users; }
+
+  QImage& MutablePicture() { return picture_; }
+  QList<TKelSpirit*> users;
+  bool blank = false;
+  bool shown = false;
+
+ private:
+  int id_, fw_, fh_, horz_, vert_;
+  QString content_;
+  QImage picture_;
+};
+
+class TFakeTxtRes : public TKelTxtResRef {
+ public:
+  explicit TFakeTxtRes(int id) : id_(id) {}
+  int ResID() const override { return id_; }
+  QString Text() const override { return text; }
+  int FontSize() const override { return fontSize; }
+  int FontBold() const override { return fontBold; }
+  quint32 FontColor() const override { return fontColor; }
+  int FontColorA() const override { return fontColorA; }
+  quint32 BackColor() const override { return backColor; }
+  int BackColorA() const override { return backColorA; }
+  QList<TKelSpirit*>& SpiritImageTextList() override { return users; }
+
+  QString text = QStringLiteral("Hello");
+  int fontSize = 12, fontBold = 1;
+  quint32 fontColor = 0x0080FF;
+  int fontColorA = 200;
+  quint32 backColor = 0x102030;
+  int backColorA = 100;
+  QList<TKelSpirit*> users;
+
+ private:
+  int id_;
+};
+
+class TFakeResLookup : public TKelResLookup {
+ public:
+  TKelImgResRef* ImageItemByID(int id) const override { return images.value(id); }
+  TKelTxtResRef* TextItemByID(int id) const override { return texts.value(id); }
+  QMap<int, TKelImgResRef*> images;
+  QMap<int, TKelTxtResRef*> texts;
+};
+
+// Records what the model tells the windows.
+class TModelRecorder : public TKelPropListObserver,
+                       public TKelTreeObserver,
+                       public TKelToolbarObserver,
+                       public TKelDesignObserver,
+                       public TKelScriptObserver,
+                       public TKelResWindowObserver {
+ public:
+  void RefreshProps(TKelUI*, const QStringList& names) override { refreshed << names; }
+  void RefreshEvent(TKelUI*, const QString& name) override { refreshedEvents << name; }
+  void DesignEditedChanged(bool edited) override { designEdited = edited; }
+  void SelectionChanged() override { ++selectionChanges; }
+  void LoadChanged() override { ++loadChanges; }
+  void CenterOn(const QPointF& p) override { centre = p; }
+  void SpiritIdChanged(int oldId, int newId) override { idChanges << qMakePair(oldId, newId); }
+  void ProjectPathChanged(const QString& oldDir, const QString& newDir) override {
+    pathChanges << qMakePair(oldDir, newDir);
+  }
+  void ImageItemUsersChanged(TKelImgResRef*) override { ++imageItemChanges; }
+
+  QStringList refreshed, refreshedEvents;
+  bool designEdited = false;
+  int selectionChanges = 0, loadChanges = 0, imageItemChanges = 0;
+  QPointF centre;
+  QList<QPair<int, int>> idChanges;
+  QList<QPair<QString, QString>> pathChanges;
+};
+
+class TKelModelFixture {
+ public:
+  TKelModelFixture() {
+    descriptions = std::make_unique<TSettingSpirit>(qEnvironmentVariable("QX_PROGRAM_SOURCE") +
+                                                    "/System/KelClass/KelUI/");
+    App().Spirit = descriptions.get();
+    SpiritDefaults() = TKelSpiritDefaults();
+    SpiritDefaults().ImageWidth = 64;
+    SpiritDefaults().ImageHeight = 48;
+    SpiritDefaults().ImgTxtWidth = 120;
+    SpiritDefaults().ImgTxtHeight = 24;
+    SetResLookup(&lookup);
+    SetProjectState(psNone);
+    project = std::make_unique<TKelProject>();
+    TKelObservers& o = project->Observers();
+    o.PropList = &rec;
+    o.Tree = &rec;
+    o.Toolbar = &rec;
+    o.Design = &rec;
+    o.Script = &rec;
+    o.ResWindow = &rec;
+    project->SetAutoRebuild(false);
+    project->SetScreenWidth(640);
+    project->SetScreenHeight(480);
+    project->SetAutoRebuild(true);
+  }
+  ~TKelModelFixture() {
+    project.reset();
+    SetResLookup(nullptr);
+    App().Spirit = nullptr;
+  }
+
+  template <class T>
+  T* New(int type) {
+    return qobject_cast<T*>(project->NewSpirit(type));
+  }
+  TKelSpiritImage* Image() { return New<TKelSpiritImage>(stImage); }
+  TKelSpiritText* Text() { return New<TKelSpiritText>(stText); }
+  TKelSpiritPanel* Panel() { return New<TKelSpiritPanel>(stPanel); }
+
+  // A spirit at a rectangle, geometry set without relations.
+  TKelControl* Place(TKelControl* c, int x, int y, int w, int h) {
+    c->SetWidth(w);
+    c->SetHeight(h);
+    c->SetX(x);
+    c->SetY(y);
+    return c;
+  }
+
+  QStringList Keys() const {
+    QStringList keys;
+    for (const auto& e : messages.Entries()) keys << e.lines.join(QLatin1Char('|'));
+    return keys;
+  }
+
+  TScopedScriptedMessages messages;
+  std::unique_ptr<TSettingSpirit> descriptions;
+  TFakeResLookup lookup;
+  TModelRecorder rec;
+  std::unique_ptr<TKelProject> project;
+};

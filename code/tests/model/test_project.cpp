@@ -1,0 +1,285 @@
+// The project: scene and screen sizes, the scene image, panels, creation and
+// deletion of layers, groups and spirits, open layers, and renaming the
+// project folder.
+#include <QtTest>
+
+#include "common/kelmodel_fixture.h"
+#include "shell/uProjectFolders.h"
+
+class TestProject : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SceneNeverNarrowerThanViewOrScreen_data() {
+    QTest::addColumn<int>("viewport");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("scene");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("viewport wins") << 800 << 640 << 100 << 800;
+    QTest::newRow("screen wins") << 300 << 640 << 100 << 640;
+    QTest::newRow("value wins") << 800 << 640 << 1000 << 1000;
+  }
+  void SceneNeverNarrowerThanViewOrScreen() {
+    QFETCH(int, viewport);
+    QFETCH(int, screen);
+    QFETCH(int, scene);
+    QFETCH(int, expected);
+    TKelModelFixture f;
+    f.project->SetViewportSize(viewport, viewport);
+    f.project->SetScreenWidth(screen);
+    f.project->SetSceneWidth(scene);
+    QCOMPARE(f.project->SceneWidth(), expected);
+    f.project->SetSceneHeight(scene);
+    QCOMPARE(f.project->SceneHeight(), std::max({scene, viewport, 480}));
+  }
+
+  void ScreenWidensScene() {
+    TKelModelFixture f;
+    f.project->SetSceneWidth(1000);
+    f.project->SetScreenWidth(1200);
+    QCOMPARE(f.project->SceneWidth(), 1200);
+    f.project->SetScreenWidth(640);
+    QCOMPARE(f.project->SceneWidth(), 1200);
+  }
+
+  void NegativeSizesRaise_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"SceneWidth", "SceneHeight", "ScreenWidth", "ScreenHeight"}) QTest::newRow(n) << n;
+  }
+  void NegativeSizesRaise() {
+    QFETCH(QString, name);
+    TKelModelFixture f;
+    const QString before = GetPublishedPropertyText(f.project.get(), name);
+    QCOMPARE(SetPublishedProperty(f.project.get(), name, -1), TSetPropResult::InvalidValue);
+    QCOMPARE(GetPublishedPropertyText(f.project.get(), name), before);
+  }
+
+  void ScreenCentredInScene() {
+    TKelModelFixture f;
+    f.project->SetSceneWidth(1001);
+    f.project->SetSceneHeight(700);
+    QCOMPARE(f.project->ScreenLeft(), 180);
+    QCOMPARE(f.project->ScreenTop(), 110);
+    const QImage& scene = f.project->SceneImage();
+    QCOMPARE(scene.size(), QSize(1001, 700));
+    QCOMPARE(QColor(scene.pixel(500, 350)), QColor(Qt::white));  // inside the screen
+    QVERIFY(QColor(scene.pixel(10, 10)) != QColor(Qt::white));  // background
+  }
+
+  void RebuildMovesScreenRelativeSpirits() {
+    TKelModelFixture f;
+    auto* c = qobject_cast<TKelControl*>(f.Image());
+    f.Place(c, 0, 0, 100, 50);
+    c->SetSizeCalcMode(1);
+    c->SetSizeRelaWidth(5000);
+    c->SetCoordParentPos(rpRightTop);
+    c->SetCoordSelfPos(rpRightTop);
+    QCOMPARE(c->Width(), 320);
+    QCOMPARE(c->X(), 0);
+    f.project->SetScreenWidth(800);
+    QCOMPARE(c->Width(), 400);
+    QCOMPARE(c->X() + c->Width(), 800 + c->CoordRelaX());
+  }
+
+  void PanelsDock() {
+    TKelModelFixture f;
+    TKelSpiritPanel* left = f.Panel();
+    TKelSpiritPanel* top = f.Panel();
+    left->SetAlign(TKelSpiritPanel::alLeft);
+    left->SetSize(100);
+    top->SetSizeMode(TKelSpiritPanel::smBlank);
+    top->SetSize(5000);
+    QCOMPARE(QRect(left->X(), left->Y(), left->Width(), left->Height()), QRect(0, 0, 100, 480));
+    QCOMPARE(QRect(top->X(), top->Y(), top->Width(), top->Height()), QRect(100, 0, 540, 240));
+    // Deleting the left panel gives its room to the others.
+    f.project->DeleteSpirit(left);
+    QCOMPARE(QRect(top->X(), top->Y(), top->Width(), top->Height()), QRect(0, 0, 640, 240));
+  }
+
+  void PanelsBeyondTheScreenOverlap() {
+    TKelModelFixture f;
+    TKelSpiritPanel* a = f.Panel();
+    TKelSpiritPanel* b = f.Panel();
+    TKelSpiritPanel* c = f.Panel();
+    a->SetAlign(TKelSpiritPanel::alBottom);
+    a->SetSize(400);
+    b->SetSize(400);  // top: overlaps a
+    c->SetSizeMode(TKelSpiritPanel::smBlank);
+    c->SetSize(5000);  // free height is negative: no size
+    QCOMPARE(b->Y(), 0);
+    QCOMPARE(b->Height(), 400);
+    QCOMPARE(c->Height(), 0);
+  }
+
+  void DeletingLastSpiritFreesGroup() {
+    TKelModelFixture f;
+    auto* a = qobject_cast<TKelControl*>(f.Image());
+    auto* b = qobject_cast<TKelControl*>(f.Image());
+    a->SetBelongGroupID(4);
+    b->SetBelongGroupID(4);
+    QCOMPARE(f.project->RealGroupCount(), 1);
+    f.project->DeleteSpirit(a);
+    QCOMPARE(f.project->GroupByID(4)->SpiritCount(), 1);
+    f.project->DeleteSpirit(b);
+    QCOMPARE(f.project->GroupByID(4), nullptr);
+    QCOMPARE(f.project->RealGroupCount(), 0);
+  }
+
+  void DeletingLayerDeletesItsSpirits() {
+    TKelModelFixture f;
+    TKelLayer* keep = f.project->NewLayer();
+    TKelLayer* gone = f.project->NewLayer();
+    f.project->SetCurrentLayer(gone);
+    for (int i = 0; i < 3; ++i) f.Image();
+    f.project->SetCurrentLayer(keep);
+    TKelSpirit* other = f.Image();
+    QCOMPARE(f.project->RealSpiritCount(), 4);
+    f.project->DeleteLayer(gone);
+    QCOMPARE(f.project->RealSpiritCount(), 1);
+    QCOMPARE(f.project->RealLayerCount(), 1);
+    QCOMPARE(f.project->LayerByID(2), nullptr);
+    QCOMPARE(f.project->SpiritTable().size(), 4);  // tables only grow
+    QCOMPARE(f.project->OpenLayers(), QList<TKelLayer*>{keep});
+    QCOMPARE(f.project->CanvasLayers().Count(), 1);
+    QVERIFY(other->HasCanvasItems());
+  }
+
+  void NewSpiritWithoutLayerAddsOne() {
+    TKelModelFixture f;
+    f.project->SetDefaultGroupID(-3);
+    auto* c = qobject_cast<TKelControl*>(f.Image());
+    QVERIFY(c->Layer());
+    QCOMPARE(f.project->CurrentLayer(), c->Layer());
+    QCOMPARE(c->BelongGroupID(), 0);  // a negative default group means none
+    QVERIFY(c->IsEdited());
+    QVERIFY(f.project->IsEdited());
+    QVERIFY(c->HasCanvasItems());
+  }
+
+  void OpenLayersKeepIdOrderAndCloseMovesCurrent() {
+    TKelModelFixture f;
+    TKelLayer* l1 = f.project->NewLayer();
+    TKelLayer* l2 = f.project->NewLayer();
+    TKelLayer* l3 = f.project->NewLayer();
+    l2->SetLayerOpen(false);
+    l2->SetLayerOpen(true);
+    QCOMPARE(f.project->OpenLayers(), (QList<TKelLayer*>{l1, l2, l3}));
+
+    f.project->SetCurrentLayer(l2);
+    l2->SetLayerOpen(false);  // the right neighbour becomes current
+    QCOMPARE(f.project->CurrentLayer(), l3);
+    l3->SetLayerOpen(false);  // no right neighbour: the left one
+    QCOMPARE(f.project->CurrentLayer(), l1);
+    l1->SetLayerOpen(false);  // the last one: the project is selected
+    QCOMPARE(f.project->CurrentLayer(), nullptr);
+    QCOMPARE(f.project->Selection().List(), QList<TKelUI*>{f.project.get()});
+  }
+
+  void ClosedLayerHasNoCanvasItems() {
+    TKelModelFixture f;
+    TKelSpirit* s = f.Image();
+    TKelLayer* layer = qobject_cast<TKelControl*>(s)->Layer();
+    layer->SetLayerOpen(false);
+    QVERIFY(!s->HasCanvasItems());
+    QCOMPARE(f.project->CanvasLayers().Count(), 0);
+    layer->SetLayerOpen(true);
+    QVERIFY(s->HasCanvasItems());
+    QCOMPARE(s->BitmapItem()->Location(), QRectF(s->CanvasRect()));
+  }
+
+  void ResetKeepsRunParameters() {
+    TKelModelFixture f;
+    f.project->SetTcpIP("10.0.0.1");
+    f.project->SetWebTitle("T");
+    f.Image();
+    qobject_cast<TKelControl*>(f.Image())->SetBelongGroupID(2);
+    f.project->Reset();
+    QCOMPARE(f.project->RealSpiritCount(), 0);
+    QCOMPARE(f.project->RealLayerCount(), 0);
+    QCOMPARE(f.project->RealGroupCount(), 0);
+    QCOMPARE(f.project->SpiritTable().size(), 0);
+    QCOMPARE(f.project->CanvasLayers().Count(), 0);
+    QCOMPARE(f.project->ScreenWidth(), 0);
+    QCOMPARE(f.project->WebTitle(), QString());
+    QCOMPARE(f.project->TcpIP(), QString("10.0.0.1"));
+  }
+
+  void CenterView_data() {
+    QTest::addColumn<int>("viewportHeight");
+    QTest::addColumn<QPointF>("centre");
+    // Scene 1000 x 1000, screen 640 x 480: ScreenTop 260.
+    QTest::newRow("low viewport shows the screen top") << 300 << QPointF(500, 150 + 260);
+    QTest::newRow("high viewport centres the scene") << 600 << QPointF(500, 500);
+  }
+  void CenterView() {
+    QFETCH(int, viewportHeight);
+    QFETCH(QPointF, centre);
+    TKelModelFixture f;
+    f.project->SetViewportSize(400, viewportHeight);
+    f.project->SetSceneWidth(1000);
+    f.project->SetSceneHeight(1000);
+    f.project->CenterView();
+    QCOMPARE(f.rec.centre, centre);
+  }
+
+  void RenameRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("colon") << "a:b" << "RenamePrj_InvSign";
+    QTest::newRow("full stop") << "v1.2" << "RenamePrj_InvSign";
+    QTest::newRow("slash") << "a/b" << "RenamePrj_InvSign";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("游戏") << "RenamePrj_EnglishName";
+    QTest::newRow("folder exists") << "Taken" << "RenamePrj_RenDirFail";
+    QTest::newRow("blank") << "  " << "RenamePrj_RenDirFail";
+  }
+  void RenameRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    TKelModelFixture f;
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + "/Game/save");
+    QDir().mkpath(tmp.path() + "/Taken");
+    SetProjectDir(tmp.path() + "/Game/");
+    f.project->SetName("Game");
+    SetProjectState(psOpened);
+    f.project->SetName(name);
+    SetProjectState(psNone);
+    QCOMPARE(f.Keys(), QStringList{key});
+    QCOMPARE(f.project->Name(), QString("Game"));
+    QVERIFY(QDir(tmp.path() + "/Game/save").exists());
+    QCOMPARE(ProjectDir(), tmp.path() + "/Game/");
+    SetProjectDir(QString());
+  }
+
+  void RenameMovesFolderAndSavedName() {
+    TKelModelFixture f;
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + "/Game/save");
+    QFile xml(tmp.path() + "/Game/save/Project.xml");
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project SoftVersion=\"2\"><PropertyList>"
+              "<Property Name=\"WebTitle\" Value=\"Game\"/><Property Name=\"Name\" Value=\"Game\"/>"
+              "</PropertyList></Project>\n");
+    xml.close();
+    SetProjectDir(tmp.path() + "/Game/");
+    f.project->SetName("Game");
+    SetProjectState(psOpened);
+    f.project->SetName("Hero_2");
+    SetProjectState(psNone);
+    QCOMPARE(f.Keys(), QStringList());
+    QCOMPARE(f.project->Name(), QString("Hero_2"));
+    QCOMPARE(ProjectDir(), tmp.path() + "/Hero_2/");
+    QVERIFY(!QDir(tmp.path() + "/Game").exists());
+    QFile moved(tmp.path() + "/Hero_2/save/Project.xml");
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    const QByteArray text = moved.readAll();
+    QVERIFY2(text.contains("Name=\"Name\" Value=\"Hero_2\""), text.constData());
+    QVERIFY(text.contains("Name=\"WebTitle\" Value=\"Game\""));
+    QCOMPARE(f.rec.pathChanges.size(), 1);
+    QCOMPARE(f.rec.pathChanges[0].second, tmp.path() + "/Hero_2/");
+    SetProjectDir(QString());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestProject)
+#include "test_project.moc"
