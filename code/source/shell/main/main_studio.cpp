@@ -1,16 +1,30 @@
 #include <QApplication>
 #include <QCoreApplication>
-#include <cstring>
 
+#include "shell/main/uMain.h"
+#include "shell/main/uStartup.h"
 #include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+#include "shell/ui/uDlgMessage.h"
 
 int main(int argc, char** argv) {
   // Started by anything but the exact word "run": end silently.
-  if (argc < 2 || std::strcmp(argv[1], "run") != 0) return 0;
+  if (!IsRunArgument(argc, argv)) return 0;
   QApplication app(argc, argv);
   SetProgramDir(QCoreApplication::applicationDirPath());
+  CleanBitmapFolder(ProgramDir());  // before any store reads the bitmap table
   CreateGlobals();
+
+  TDialogMessages dialogs;
+  SetMessages(&dialogs);
   int rc = 0;
+  {
+    TfrmMain main;
+    main.showMaximized();
+    rc = app.exec();
+  }
+  CloseWait();
+  SetMessages(nullptr);
   FreeGlobals();
   return rc;
 }

@@ -1,0 +1,592 @@
+#include "shell/main/uMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "shell/uBusyHooks.h"
+#include "shell/uFileHelpers.h"
+#include "shell/uProjectFolders.h"
+#include "shell/uSettingConfig.h"
+#include "shell/uSettingDemo.h"
+#include "shell/uSettingHelp.h"
+#include "shell/uSettingHistory.h"
+#include "shell/uSettingLanguage.h"
+#include "shell/uSettingLocal.h"
+#include "shell/uSettingMenuList.h"
+#include "shell/ui/uAbout.h"
+#include "shell/ui/uBaseDialog.h"
+#include "shell/ui/uBaseFloat.h"
+#include "shell/ui/uDlgHotKey.h"
+#include "shell/ui/uDlgVersion.h"
+#include "shell/ui/uShellOpen.h"
+
+namespace {
+
+const char* const kTabNames[] = {"tabUIDesign", "tabResImage", "tabResVoice", "tabResText"};
+const char* const kTabCaptions[] = {"Scene design", "Image resources", "Voice resources",
+                                    "Text resources"};
+const char* const kViewToggles[] = {"actView_UILayerView", "actView_UIToolbar",
+                                    "actView_UIPropList", "actView_UISpiritTool"};
+const char* const kNeedProject[] = {"actFile_Close", "actRun_Refresh", "actRun_Run",
+                                    "actRun_Http",   "actRun_Param",   "actDir_Project",
+                                    "actDir_Bmp",    "actDir_Wav"};
+// Where the web-site command leads.
+const char* const kMakerUrl = "https://quolvex.example/";
+
+// Items a rebuilt list menu adds carry this property, so a rebuild can find them.
+const char* const kListItem = "qxListItem";
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
+  setObjectName(QStringLiteral("frmMain"));
+  TfrmBase::SetMainForm(this);
+  BuildActions();
+  BuildMenus();
+  BuildToolBars();
+  BuildTabs();
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(pnlToolbar_);
+  column->addWidget(pageWork_, 1);
+  column->addStretch(0);
+
+  ConnectActions();
+  FinishCreate();  // icon, bitmaps, texts, demo and help menus
+
+  if (const TSettingConfig* config = App().Config)
+    QGuiApplication::setApplicationDisplayName(config->AppTitle());
+  SetFixedDateFormats();
+  RegisterFont();
+  SetProjectDir(QString());
+  SetProjectState(psNone);
+  LoadBackground();
+  RebuildHistoryMenu();
+  RebuildLanguageMenu();
+
+  SetWindowsLockHooks([this] { DisableWindows(); }, [this] { EnableWindows(); });
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, &TfrmMain::UpdateActions);
+  idle->start(200);
+  UpdateActions();
+}
+
+TfrmMain::~TfrmMain() {
+  SetWindowsLockHooks({}, {});
+  if (fontId_ >= 0) QFontDatabase::removeApplicationFont(fontId_);
+  if (TfrmBase::MainForm() == this) TfrmBase::SetMainForm(nullptr);
+}
+
+// --- building ---------------------------------------------------------------
+
+QAction* TfrmMain::AddAction(const char* name, const QString& caption, const QKeySequence& key) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QLatin1String(name));
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::ApplicationShortcut);
+  actions_.insert(QLatin1String(name), action);
+  addAction(action);
+  return action;
+}
+
+QAction* TfrmMain::Action(const QString& name) const { return actions_.value(name); }
+
+QMenu* TfrmMain::NewMenu(const char* name) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QLatin1String(name));
+  return menu;
+}
+
+void TfrmMain::BuildActions() {
+  AddAction("actFile_New", tr("New"), QKeySequence(QStringLiteral("Ctrl+N")));
+  AddAction("actFile_Open", tr("Open"), QKeySequence(QStringLiteral("Ctrl+O")));
+  AddAction("actFile_Save", tr("Save"), QKeySequence(QStringLiteral("Ctrl+S")));
+  AddAction("actFile_Close", tr("Close"));
+  AddAction("actFile_Exit", tr("Exit"), QKeySequence(QStringLiteral("Ctrl+Q")));
+  AddAction("actHistory_Clear", tr("Clear history"));
+  AddAction("actRun_Refresh", tr("Refresh"), QKeySequence(Qt::Key_F5));
+  AddAction("actRun_Run", tr("Run"), QKeySequence(Qt::Key_F6));
+  AddAction("actRun_Http", tr("Http"), QKeySequence(Qt::Key_F7));
+  AddAction("actRun_Param", tr("Run parameters"));
+  AddAction("actDir_Projects", tr("Projects folder"), QKeySequence(QStringLiteral("Ctrl+P")));
+  AddAction("actDir_Project", tr("Project folder"));
+  AddAction("actDir_Bmp", tr("Image folder"));
+  AddAction("actDir_Wav", tr("Sound folder"));
+  AddAction("actView_UIDesign", tr("Scene design"), QKeySequence(Qt::Key_F2));
+  AddAction("actView_CodeEdit", tr("Code editor"), QKeySequence(Qt::Key_F3));
+  AddAction("actView_ImageRes", tr("Image resources"), QKeySequence(Qt::Key_F4));
+  AddAction("actView_TextRes", tr("Text resources"));
+  AddAction("actView_VoiceRes", tr("Voice resources"));
+  AddAction("actView_UILayerView", tr("Layer view"), QKeySequence(Qt::Key_F8));
+  AddAction("actView_UIToolbar", tr("Work-layer tool bar"), QKeySequence(Qt::Key_F9));
+  AddAction("actView_UIPropList", tr("Property list"), QKeySequence(Qt::Key_F10));
+  AddAction("actView_UISpiritTool", tr("Tool window"), QKeySequence(Qt::Key_F11));
+  AddAction("actHelp_UIDesign", tr("Help"));
+  AddAction("actHelp_CodeEdit", tr("Code editor help"));
+  AddAction("actHelp_FuncProp", tr("Common functions and properties"));
+  AddAction("actHelp_JSGrammar", tr("JavaScript basics"));
+  AddAction("actHelp_Baedeker", tr("Getting started"));
+  AddAction("actHelp_HotKey", tr("Shortcut keys"));
+  AddAction("actHelp_About", tr("About"));
+  AddAction("actHelp_Version", tr("Version notes"));
+  AddAction("actHelp_Url", tr("Web site"));
+  for (const char* name : kViewToggles) Action(QLatin1String(name))->setCheckable(true);
+}
+
+void TfrmMain::BuildMenus() {
+  menuProject_ = NewMenu("menuProject");
+  for (const char* name : {"actFile_New", "actFile_Open", "actFile_Save", "actFile_Close"})
+    menuProject_->addAction(Action(QLatin1String(name)));
+  menuProject_->addSeparator();
+  menuProject_->addAction(Action(QStringLiteral("actFile_Exit")));
+
+  menuHistory_ = NewMenu("menuHistory");
+  miHistoryEmpty_ = menuHistory_->addAction(tr("(no recent projects)"));
+  miHistoryEmpty_->setObjectName(QStringLiteral("miHistoryEmpty"));
+  miHistoryEmpty_->setEnabled(false);
+  menuHistory_->addAction(Action(QStringLiteral("actHistory_Clear")));
+  miHistorySep_ = menuHistory_->addSeparator();
+  connect(menuHistory_, &QMenu::aboutToShow, this,
+          [this] { MarkCurrentItems(menuHistory_, ProjectDir(), false); });
+
+  menuRun_ = NewMenu("menuRun");
+  for (const char* name : {"actRun_Refresh", "actRun_Run", "actRun_Http", "actRun_Param"})
+    menuRun_->addAction(Action(QLatin1String(name)));
+
+  menuDir_ = NewMenu("menuDir");
+  for (const char* name : {"actDir_Projects", "actDir_Project", "actDir_Bmp", "actDir_Wav"})
+    menuDir_->addAction(Action(QLatin1String(name)));
+
+  menuView_ = NewMenu("menuView");
+  for (const char* name : {"actView_UIDesign", "actView_CodeEdit", "actView_ImageRes",
+                           "actView_TextRes", "actView_VoiceRes"})
+    menuView_->addAction(Action(QLatin1String(name)));
+  menuView_->addSeparator();
+  for (const char* name : kViewToggles) menuView_->addAction(Action(QLatin1String(name)));
+  connect(menuView_, &QMenu::aboutToShow, this, [this] {
+    for (auto it = viewWindows_.cbegin(); it != viewWindows_.cend(); ++it)
+      it.key()->setChecked(it.value() && it.value()->isVisible());
+  });
+
+  menuLanguage_ = NewMenu("menuLanguage");
+  miLanguageNone_ = menuLanguage_->addAction(QStringLiteral("Chinese"));
+  miLanguageNone_->setObjectName(QStringLiteral("miLanguage"));
+  miLanguageNone_->setEnabled(false);
+
+  menuDemo_ = NewMenu("menuDemo");
+  miDemoEmpty_ = menuDemo_->addAction(tr("(no demos)"));
+  miDemoEmpty_->setObjectName(QStringLiteral("miDemoEmpty"));
+  miDemoEmpty_->setEnabled(false);
+  connect(menuDemo_, &QMenu::aboutToShow, this,
+          [this] { MarkCurrentItems(menuDemo_, ProjectDir(), true); });
+
+  menuHelp_ = NewMenu("menuHelp");
+  for (const char* name : {"actHelp_UIDesign", "actHelp_CodeEdit", "actHelp_FuncProp",
+                           "actHelp_JSGrammar", "actHelp_Baedeker", "actHelp_HotKey"})
+    menuHelp_->addAction(Action(QLatin1String(name)));
+  miHelpSep_ = menuHelp_->addSeparator();
+  miHelpSep_->setObjectName(QStringLiteral("miHelpSep"));
+  for (const char* name : {"actHelp_About", "actHelp_Version", "actHelp_Url"})
+    menuHelp_->addAction(Action(QLatin1String(name)));
+
+  menuBrowser_ = NewMenu("menuBrowser");
+  menuAddress_ = NewMenu("menuAddress");
+}
+
+QToolButton* TfrmMain::AddMenuButton(const char* name, const QString& caption, QMenu* menu) {
+  auto* button = new QToolButton(tbMenu_);
+  button->setObjectName(QLatin1String(name));
+  button->setText(caption);
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbMenu_->addWidget(button);
+  return button;
+}
+
+QToolButton* TfrmMain::AddShortcutButton(QAction* action, QMenu* dropDown) {
+  auto* button = new QToolButton(tbShortcut_);
+  button->setObjectName(QStringLiteral("btn") + action->objectName().section(QLatin1Char('_'), 1));
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (dropDown) {
+    button->setMenu(dropDown);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  tbShortcut_->addWidget(button);
+  return button;
+}
+
+void TfrmMain::BuildToolBars() {
+  pnlToolbar_ = new QWidget(this);
+  pnlToolbar_->setObjectName(QStringLiteral("pnlToolbar"));
+  tbMenu_ = new QToolBar(pnlToolbar_);
+  tbMenu_->setObjectName(QStringLiteral("tbMenu"));
+  tbShortcut_ = new QToolBar(pnlToolbar_);
+  tbShortcut_->setObjectName(QStringLiteral("tbShortcut"));
+
+  AddMenuButton("btnMenuProject", tr("Project"), menuProject_);
+  AddMenuButton("btnMenuHistory", tr("History"), menuHistory_);
+  AddMenuButton("btnMenuRun", tr("Run"), menuRun_);
+  AddMenuButton("btnMenuDir", tr("Folders"), menuDir_);
+  AddMenuButton("btnMenuView", tr("View"), menuView_);
+  AddMenuButton("btnMenuLanguage", tr("Language"), menuLanguage_);
+  AddMenuButton("btnMenuDemo", tr("Demos"), menuDemo_);
+  AddMenuButton("btnMenuHelp", tr("Help"), menuHelp_);
+
+  AddShortcutButton(Action(QStringLiteral("actFile_New")));
+  btnOpen_ = AddShortcutButton(Action(QStringLiteral("actFile_Open")), menuHistory_);
+  AddShortcutButton(Action(QStringLiteral("actFile_Close")));
+  tbShortcut_->addSeparator();
+  AddShortcutButton(Action(QStringLiteral("actFile_Save")));
+  AddShortcutButton(Action(QStringLiteral("actRun_Refresh")));
+  AddShortcutButton(Action(QStringLiteral("actRun_Run")), menuBrowser_);
+  AddShortcutButton(Action(QStringLiteral("actRun_Http")), menuAddress_);
+  tbShortcut_->addSeparator();
+  AddShortcutButton(Action(QStringLiteral("actDir_Projects")));
+  tbShortcut_->addSeparator();
+  AddShortcutButton(Action(QStringLiteral("actHelp_Url")));
+
+  // The shortcut tool bar sits directly right of the menu tool bar.
+  auto* row = new QHBoxLayout(pnlToolbar_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(tbMenu_);
+  row->addWidget(tbShortcut_);
+  row->addStretch(1);
+}
+
+void TfrmMain::BuildTabs() {
+  pageWork_ = new QTabWidget(this);
+  pageWork_->setObjectName(QStringLiteral("pageWork"));
+  for (int i = 0; i < 4; ++i) {
+    auto* page = new QWidget(pageWork_);
+    page->setObjectName(QLatin1String(kTabNames[i]));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pageWork_->addTab(page, tr(kTabCaptions[i]));
+    tabPages_.append(page);
+  }
+  connect(pageWork_, &QTabWidget::currentChanged, this, [this] { RefreshFloatWindows(); });
+}
+
+void TfrmMain::ConnectActions() {
+  auto on = [this](const char* name, auto fn) {
+    connect(Action(QLatin1String(name)), &QAction::triggered, this, fn);
+  };
+  on("actFile_Exit", [this] { close(); });
+  on("actHistory_Clear", [this] {
+    if (TSettingHistory* history = App().History) history->Clear();
+    RebuildHistoryMenu();
+  });
+  on("actDir_Projects", [this] { ShowFolder(ProjectsDir()); });
+  on("actDir_Project", [this] { ShowFolder(::ProjectDir()); });
+  on("actDir_Bmp", [this] { ShowFolder(ImageAssetsDir()); });
+  on("actDir_Wav", [this] { ShowFolder(VoiceAssetsDir()); });
+  auto front = [this](TWorkTab tab) {
+    raise();
+    activateWindow();
+    ActivateTab(tab);
+  };
+  on("actView_UIDesign", [front] { front(wtScene); });
+  on("actView_ImageRes", [front] { front(wtImage); });
+  on("actView_TextRes", [front] { front(wtText); });
+  on("actView_VoiceRes", [front] { front(wtVoice); });
+  for (const char* name : kViewToggles) {
+    QAction* action = Action(QLatin1String(name));
+    connect(action, &QAction::triggered, this, [this, action] {
+      if (TfrmBaseFloat* window = viewWindows_.value(action)) window->ToggleVisible();
+      action->setChecked(viewWindows_.value(action) && viewWindows_.value(action)->isVisible());
+    });
+  }
+  on("actHelp_UIDesign", [] { ShowFolderInShell(ProgramDir() + QStringLiteral("Help/")); });
+  on("actHelp_CodeEdit", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/代码编辑帮助文档.htm")); });
+  on("actHelp_FuncProp", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/常用函数与属性.txt")); });
+  on("actHelp_JSGrammar", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/javascript基础语法.htm")); });
+  on("actHelp_Baedeker", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/开发入门必备.htm")); });
+  on("actHelp_HotKey", [] { TdlgHotKey::Execute(); });
+  on("actHelp_About", [] { TfrmAbout::Execute(); });
+  on("actHelp_Version", [] { TdlgVersion::Execute(true); });
+  on("actHelp_Url", [] { OpenInShell(QString::fromLatin1(kMakerUrl)); });
+}
+
+void TfrmMain::LoadBackground() {
+  const QString file = ProgramDir() + QStringLiteral("System/Bitmap/Background_Soft.bmp");
+  if (ProgramDir().isEmpty() || !QFileInfo(file).isFile()) return;
+  const QPixmap tile(file);
+  if (tile.isNull()) return;
+  QPalette pal = palette();
+  pal.setBrush(QPalette::Window, QBrush(tile));  // a pixmap brush tiles
+  setPalette(pal);
+  setAutoFillBackground(true);
+}
+
+void TfrmMain::RegisterFont() {
+  const TSettingLocal* local = App().Local;
+  if (!local || local->TxtFontFile().isEmpty()) return;
+  const QString file = ProgramDir() + QStringLiteral("System/") + local->TxtFontFile();
+  if (QFileInfo(file).isFile()) fontId_ = QFontDatabase::addApplicationFont(file);
+}
+
+// --- work windows -----------------------------------------------------------
+
+QWidget* TfrmMain::WorkContainer(TWorkTab tab) const { return tabPages_.value(tab); }
+
+void TfrmMain::SetWorkWindow(TWorkTab tab, TfrmBaseChild* window) { workWindows_[tab] = window; }
+
+TfrmBaseChild* TfrmMain::WorkWindow(TWorkTab tab) const { return workWindows_[tab]; }
+
+void TfrmMain::ActivateTab(TWorkTab tab) { pageWork_->setCurrentIndex(tab); }
+
+void TfrmMain::SetViewWindow(QAction* action, TfrmBaseFloat* window) {
+  if (action) viewWindows_.insert(action, window);
+}
+
+void TfrmMain::AddLockedWindow(QWidget* window) { lockedWindows_.append(window); }
+
+void TfrmMain::RefreshFloatWindows() {
+  const int index = pageWork_->currentIndex();
+  TfrmBaseChild* active = index >= 0 && index < 4 ? workWindows_[index].data() : nullptr;
+  for (TfrmBase* w : TfrmBase::LiveWindows()) {
+    auto* side = qobject_cast<TfrmBaseFloat*>(w);
+    if (!side || qobject_cast<TfrmBaseChild*>(w) || !side->IsFloating()) continue;
+    QWidget* home = side->HomeContainer();
+    const bool mine = active && home && (home == active || active->isAncestorOf(home));
+    side->setVisible(mine && side->WantVisible());
+  }
+  if (active && active->isVisible()) active->ActivateView();
+}
+
+// --- project state -----------------------------------------------------------
+
+void TfrmMain::SetProjectDir(const QString& path) {
+  ::SetProjectDir(path);
+  const QString dir = ::ProjectDir();
+  if (dir.isEmpty()) {
+    setWindowTitle(ApplicationTitle());
+    return;
+  }
+  QDir().mkpath(dir);
+  setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + dir);
+}
+
+void TfrmMain::SetProjectState(TProjectState state) {
+  ::SetProjectState(state);
+  // With no project only the tab strip stays, so no work window shows.
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  const bool open = state != psNone;
+  pageWork_->setMaximumHeight(open ? QWIDGETSIZE_MAX : kTabStripHeight);
+  if (column) {
+    column->setStretchFactor(pageWork_, open ? 1 : 0);
+    column->setStretch(column->count() - 1, open ? 0 : 1);
+  }
+}
+
+bool TfrmMain::IsProjectEdited() const {
+  for (int tab : {wtScene, wtImage, wtText, wtVoice})
+    if (workWindows_[tab] && workWindows_[tab]->IsEdited()) return true;
+  for (const auto& source : editedSources_)
+    if (source && source()) return true;
+  return false;
+}
+
+void TfrmMain::CommitAllEdits() {
+  if (::ProjectState() == psNone) return;
+  for (int tab : {wtScene, wtImage, wtText, wtVoice})
+    if (workWindows_[tab]) workWindows_[tab]->CommitEdits();
+}
+
+// --- menus -------------------------------------------------------------------
+
+void TfrmMain::AddListItems(QMenu* menu, const QStringList& lines, QAction* before) {
+  for (const QString& line : lines) {
+    const QString target = TSettingMenuList::TargetOf(line);
+    auto* item = new QAction(TSettingMenuList::CaptionOf(line), menu);
+    item->setToolTip(target);
+    item->setStatusTip(target);
+    item->setProperty(kListItem, true);
+    connect(item, &QAction::triggered, this, [target] { OpenInShell(target); });
+    menu->insertAction(before, item);
+  }
+}
+
+void TfrmMain::MarkCurrentItems(QMenu* menu, const QString& current, bool byHint) {
+  for (QAction* item : menu->actions()) {
+    if (!item->property(kListItem).toBool()) continue;
+    const QString key = byHint ? item->toolTip() : item->text();
+    item->setCheckable(true);
+    item->setChecked(!current.isEmpty() && key == current);
+  }
+}
+
+void TfrmMain::RebuildHistoryMenu() {
+  for (QAction* item : menuHistory_->actions())
+    if (item->property(kListItem).toBool()) delete item;
+  const QStringList folders = App().History ? App().History->Folders() : QStringList();
+  miHistoryEmpty_->setVisible(folders.isEmpty());
+  Action(QStringLiteral("actHistory_Clear"))->setVisible(!folders.isEmpty());
+  miHistorySep_->setVisible(!folders.isEmpty());
+  for (const QString& folder : folders) {
+    auto* item = new QAction(folder, menuHistory_);
+    item->setToolTip(folder);
+    item->setStatusTip(folder);
+    item->setProperty(kListItem, true);
+    connect(item, &QAction::triggered, this, [this, folder] { emit OpenProjectRequested(folder); });
+    menuHistory_->addAction(item);
+  }
+}
+
+void TfrmMain::RebuildLanguageMenu() {
+  for (QAction* item : menuLanguage_->actions())
+    if (item->property(kListItem).toBool()) delete item;
+  const TSettingLanguage* tables = App().Language;
+  if (!tables || tables->Languages().isEmpty()) {
+    miLanguageNone_->setVisible(true);  // the designed item, without a switch
+    return;
+  }
+  miLanguageNone_->setVisible(false);
+  const TSettLang_Language* current = tables->CurrentLanguage();
+  for (const TSettLang_Language& language : tables->Languages()) {
+    auto* item = new QAction(language.Display, menuLanguage_);
+    item->setToolTip(language.Name);
+    item->setStatusTip(language.Name);
+    item->setCheckable(true);
+    item->setChecked(current && language.Name == current->Name);
+    item->setProperty(kListItem, true);
+    const QString name = language.Name;
+    connect(item, &QAction::triggered, this, [this, name] { SwitchLanguage(name); });
+    menuLanguage_->addAction(item);
+  }
+}
+
+void TfrmMain::SwitchLanguage(const QString& name) {
+  if (TSettingLocal* local = App().Local) local->SetLanguage(name);
+  RebuildLanguageMenu();
+  TfrmBase::ApplyLanguageToAll();
+}
+
+void TfrmMain::RebuildDemoMenu() {
+  for (QAction* item : menuDemo_->actions())
+    if (item != miDemoEmpty_) delete item;
+  const QStringList lines = App().Demo ? App().Demo->CurrentList() : QStringList();
+  miDemoEmpty_->setVisible(lines.isEmpty());
+  AddListItems(menuDemo_, lines, nullptr);
+}
+
+void TfrmMain::RebuildHelpMenu() {
+  const QStringList lines = App().Help ? App().Help->CurrentList() : QStringList();
+  if (lines.isEmpty()) return;  // this language has no list: keep the menu as it is
+  for (QAction* item : menuHelp_->actions()) {
+    if (item == miHelpSep_) break;
+    menuHelp_->removeAction(item);
+    if (item->parent() == menuHelp_) delete item;
+  }
+  AddListItems(menuHelp_, lines, menuHelp_->actions().value(0));
+}
+
+void TfrmMain::ApplyLanguage() {
+  TfrmBase::ApplyLanguage();
+  RebuildDemoMenu();
+  RebuildHelpMenu();
+  // The title may be a language text: keep the project folder behind it.
+  SetProjectDir(::ProjectDir());
+}
+
+// --- enabling and locking ------------------------------------------------------
+
+void TfrmMain::UpdateActions() {
+  const bool open = ::ProjectState() != psNone;
+  Action(QStringLiteral("actFile_Save"))->setEnabled(open && IsProjectEdited());
+  for (const char* name : kNeedProject) Action(QLatin1String(name))->setEnabled(open);
+  const bool scene = pageWork_->currentIndex() == wtScene;
+  for (const char* name : kViewToggles) Action(QLatin1String(name))->setEnabled(scene);
+}
+
+bool TfrmMain::DisableWindows() {
+  if (locked_) return false;
+  locked_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QList<QWidget*> targets{this};
+  for (TfrmBase* w : TfrmBase::LiveWindows())
+    if (auto* side = qobject_cast<TfrmBaseFloat*>(w); side && side->IsFloating()) targets.append(side);
+  for (const auto& w : lockedWindows_)
+    if (w) targets.append(w);
+  disabled_.clear();
+  for (QWidget* w : targets) {
+    if (!w->isEnabled()) continue;  // leave what was disabled before as it was
+    w->setEnabled(false);
+    disabled_.append(w);
+  }
+  return true;
+}
+
+void TfrmMain::EnableWindows() {
+  if (!locked_) return;
+  locked_ = false;
+  for (const auto& w : disabled_)
+    if (w) w->setEnabled(true);
+  disabled_.clear();
+  QApplication::restoreOverrideCursor();
+}
+
+// --- folders and the desktop ------------------------------------------------------
+
+void TfrmMain::ShowFolder(const QString& folder) {
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  ShowFolderInShell(folder);
+}
+
+
+// --- events --------------------------------------------------------------------
+
+void TfrmMain::OnFirstShow() {
+  // Every tab is laid out once; the scene tab ends up active.
+  for (int i = pageWork_->count() - 1; i >= 0; --i) pageWork_->setCurrentIndex(i);
+  emit FirstShown();
+  if (TdlgVersion::ShouldShowAtStart())
+    QTimer::singleShot(1, this, [] { TdlgVersion::Execute(false); });
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  TfrmBase::showEvent(event);
+  if (firstShown_) return;
+  firstShown_ = true;
+  OnFirstShow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  bool allow = true;
+  emit CloseRequested(&allow);
+  if (!allow) {
+    event->ignore();
+    return;
+  }
+  if (fontId_ >= 0) {
+    QFontDatabase::removeApplicationFont(fontId_);
+    fontId_ = -1;
+  }
+  TfrmBase::closeEvent(event);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  TfrmBase::resizeEvent(event);
+  const int index = pageWork_->currentIndex();
+  if (index >= 0 && index < 4 && workWindows_[index] && workWindows_[index]->isVisible())
+    workWindows_[index]->ActivateView();
+}

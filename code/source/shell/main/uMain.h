@@ -1,0 +1,160 @@
+#pragma once
+// The main window: the tool bars with the menus built from the settings
+// stores, the four work tabs into which the work windows dock, the project
+// folder and state shown in the caption and the tab area, and the registry
+// of side windows the View menu toggles.
+//
+// The project commands (New, Open, Save, Close, Refresh, Run ...) are wired
+// onto the actions by the code that owns them; this class provides the
+// actions, the state helpers and the hooks (IsProjectEdited, CanClose,
+// OnFirstShow) they build on.
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+#include "shell/uAppContext.h"
+#include "shell/ui/uBaseForm.h"
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TfrmBaseChild;
+class TfrmBaseFloat;
+
+class TfrmMain : public TfrmBase {
+  Q_OBJECT
+ public:
+  // The work tabs, in their order on the tab control.
+  enum TWorkTab { wtScene = 0, wtImage = 1, wtVoice = 2, wtText = 3 };
+  static constexpr int kTabStripHeight = 21;
+
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // --- work windows --------------------------------------------------------
+  // The tab page a work window docks into (its HomeContainer).
+  QWidget* WorkContainer(TWorkTab tab) const;
+  QTabWidget* WorkTabs() const { return pageWork_; }
+  // Registers the work window of a tab (it docks itself with CreateEmbedded).
+  void SetWorkWindow(TWorkTab tab, TfrmBaseChild* window);
+  TfrmBaseChild* WorkWindow(TWorkTab tab) const;
+  void ActivateTab(TWorkTab tab);
+
+  // Side windows toggled by the View menu; `action` is one of the four
+  // actView_UI* actions.
+  void SetViewWindow(QAction* action, TfrmBaseFloat* window);
+  // Top-level windows that DisableWindows locks besides the floating side
+  // windows (the code editor).
+  void AddLockedWindow(QWidget* window);
+
+  // --- project state ---------------------------------------------------------
+  // Stores the folder (with trailing "/"), creates it when missing and shows
+  // it in the caption; empty shows the application title alone.
+  void SetProjectDir(const QString& path);
+  // Stores the state; with no project only the tab strip stays visible.
+  void SetProjectState(TProjectState state);
+  // True when a work window (or an extra source such as the code editor)
+  // has unsaved edits.
+  virtual bool IsProjectEdited() const;
+  void AddEditedSource(std::function<bool()> source) { editedSources_.append(std::move(source)); }
+  // CommitEdits on the four work windows, scene first.
+  void CommitAllEdits();
+
+  // --- menus ---------------------------------------------------------------
+  void RebuildHistoryMenu();
+  void RebuildLanguageMenu();
+  void RebuildDemoMenu();
+  void RebuildHelpMenu();
+  // Writes the language into the user settings and re-applies every window.
+  void SwitchLanguage(const QString& name);
+
+  QAction* Action(const QString& name) const;  // by objectName, e.g. "actFile_New"
+  QMenu* MenuHistory() const { return menuHistory_; }
+  QMenu* MenuLanguage() const { return menuLanguage_; }
+  QMenu* MenuDemo() const { return menuDemo_; }
+  QMenu* MenuHelp() const { return menuHelp_; }
+  QMenu* MenuBrowser() const { return menuBrowser_; }
+  QMenu* MenuAddress() const { return menuAddress_; }
+  QToolBar* MenuToolBar() const { return tbMenu_; }
+  QToolBar* ShortcutToolBar() const { return tbShortcut_; }
+  QWidget* ToolBarPanel() const { return pnlToolbar_; }
+  QToolButton* OpenButton() const { return btnOpen_; }
+
+  // Rebuilds demo and help menus and re-places the shortcut tool bar.
+  void ApplyLanguage() override;
+  // Re-evaluates the enabled state of the commands.
+  virtual void UpdateActions();
+
+  // Runs the tab change rule: floating side windows of the active work window
+  // return to their wanted visibility, others hide; then ActivateView.
+  void RefreshFloatWindows();
+
+  bool DisableWindows();  // hourglass and locked windows; false when already locked
+  void EnableWindows();
+
+ signals:
+  // After the first show has laid out every tab (the project commands create
+  // the start-up project here).
+  void FirstShown();
+  // A history item was chosen (the folder as listed).
+  void OpenProjectRequested(const QString& folder);
+  // Asked when the window is about to close; set *allow to false to keep it.
+  void CloseRequested(bool* allow);
+
+ protected:
+  // Called once when the window is first shown.
+  virtual void OnFirstShow();
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QAction* AddAction(const char* name, const QString& caption, const QKeySequence& key = {});
+  QToolButton* AddMenuButton(const char* name, const QString& caption, QMenu* menu);
+  QToolButton* AddShortcutButton(QAction* action, QMenu* dropDown = nullptr);
+  QMenu* NewMenu(const char* name);
+  void BuildActions();
+  void BuildToolBars();
+  void BuildMenus();
+  void BuildTabs();
+  void ConnectActions();
+  void LoadBackground();
+  void RegisterFont();
+  void ShowFolder(const QString& folder);
+  void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
+  void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
+
+  QWidget* pnlToolbar_ = nullptr;
+  QToolBar* tbMenu_ = nullptr;
+  QToolBar* tbShortcut_ = nullptr;
+  QToolButton* btnOpen_ = nullptr;
+  QTabWidget* pageWork_ = nullptr;
+  QList<QWidget*> tabPages_;
+  QHash<QString, QAction*> actions_;
+  QMenu* menuProject_ = nullptr;
+  QMenu* menuHistory_ = nullptr;
+  QMenu* menuRun_ = nullptr;
+  QMenu* menuDir_ = nullptr;
+  QMenu* menuView_ = nullptr;
+  QMenu* menuLanguage_ = nullptr;
+  QMenu* menuDemo_ = nullptr;
+  QMenu* menuHelp_ = nullptr;
+  QMenu* menuBrowser_ = nullptr;
+  QMenu* menuAddress_ = nullptr;
+  QAction* miHistoryEmpty_ = nullptr;
+  QAction* miHistorySep_ = nullptr;
+  QAction* miLanguageNone_ = nullptr;
+  QAction* miDemoEmpty_ = nullptr;
+  QAction* miHelpSep_ = nullptr;
+  QPointer<TfrmBaseChild> workWindows_[4];
+  QHash<QAction*, QPointer<TfrmBaseFloat>> viewWindows_;
+  QList<QPointer<QWidget>> lockedWindows_;
+  QList<std::function<bool()>> editedSources_;
+  QList<QPointer<QWidget>> disabled_;
+  int fontId_ = -1;
+  bool firstShown_ = false;
+  bool locked_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The steps of process start that come before any window.
+#include <QString>
+
+// The program runs only when its first argument is exactly "run".
+bool IsRunArgument(int argc, const char* const* argv);
+
+// Without the marker file "System/notdel.txt", the folder "System/Bitmap/"
+// below `programDir` is removed at start, so that the windows keep the
+// pictures they were designed with. Failures are ignored.
+void CleanBitmapFolder(const QString& programDir);
