@@ -14,6 +14,7 @@ constexpr int kLabelLeft = 64;
 constexpr int kLabelTop = 24;
 constexpr int kLineStep = 16;
 constexpr int kButtonGap = 8;
+constexpr int kButtonMargin = 16;  // least air between the button row and the panel edge
 const QSize kButtonSize(75, 25);
 
 const char* const kPageNames[] = {"tabInfo", "tabError", "tabQuestion", "tabChangeID"};
@@ -46,6 +47,11 @@ TMessageLayout TMessageLayout::Compute(const QList<QSize>& lineSizes,
     const int right = label.x() + label.width();
     if (right + 30 > l.PanelWidth) l.PanelWidth = right + 20;
   }
+  // The button row must fit as well: three standard buttons need more than
+  // the 200 pixels a short message starts with.
+  int row = 2 * kButtonMargin + kButtonGap * qMax(0, int(buttonSizes.size()) - 1);
+  for (const QSize& size : buttonSizes) row += size.width();
+  if (l.PanelWidth < row) l.PanelWidth = row;
   l.OuterWidth = l.PanelWidth + 4;
   l.OuterHeight = l.PanelHeight + 30;
   const int top = l.PanelHeight - 40;
