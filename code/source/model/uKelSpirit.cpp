@@ -691,7 +691,16 @@ void TKelControl::HeightChanged() {
 void TKelControl::UpdateChildren(const TKelControlList& children, TChange change) {
   const TKelControlList copy = children;  // a child's setter may edit the lists
   for (TKelControl* child : copy) {
-    if (child->Selected()) continue;  // the user's drag moves selected children itself
+    if (child->Selected()) {
+      // The user's drag moves selected children itself: they keep their place,
+      // and their relative values now measure from the parent's new geometry.
+      switch (change) {
+        case chX: case chY: child->RecalcCoordRela(); break;
+        case chWidth: child->RecalcSizeRelaWidth(); break;
+        case chHeight: child->RecalcSizeRelaHeight(); break;
+      }
+      continue;
+    }
     TKelQuietScope quiet(child);
     try {
       switch (change) {
