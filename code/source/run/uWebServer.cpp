@@ -281,7 +281,11 @@ QString TWebServer::Address(const QString& page) const {
   QString projectPath = ProjectDir();
   projectPath.remove(impl_->programDir);
   const QByteArray encoded = QUrl::toPercentEncoding(projectPath + page, "/");
-  return QStringLiteral("http://%1:%2/").arg(UrlHost(Host())).arg(Port()) + QString::fromLatin1(encoded);
+  return RootAddress() + QString::fromLatin1(encoded);
+}
+
+QString TWebServer::RootAddress() const {
+  return QStringLiteral("http://%1:%2/").arg(UrlHost(Host())).arg(Port());
 }
 
 TServerReply TWebServer::FileReply(const QString& urlPath) const {

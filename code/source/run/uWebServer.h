@@ -26,7 +26,9 @@ class TWebServer {
 
   QString Host() const;  // the bound address; while off, the one Start would use
   int Port() const;      // the bound port; while off, the first port asked for
-  // "http://" + host + ":" + port + "/" + the project's path below the
+  // "http://" + host + ":" + port + "/".
+  QString RootAddress() const;
+  // RootAddress() + the project's path below the
   // program folder + page (a path relative to the project folder).
   QString Address(const QString& page) const;
 

@@ -1,0 +1,21 @@
+#pragma once
+// The program's one web server: started with the main window, stopped when
+// it goes, and asked for the port and the start page's address.
+#include <QString>
+
+class TWebServer;
+
+// Created on first use with ProgramDir() as document root.
+TWebServer& HttpServer();
+
+// Starts on Config.ini "System"/"HttpHost" (empty: the machine's first IPv4
+// address) from port "DefHttpPort" upwards; host and port given here take
+// precedence over the configuration (an empty host or a port of 0 means
+// "as configured"). False, reported, when no port could be bound.
+bool StartHttpServer(const QString& host = QString(), int port = 0);
+void StopHttpServer();
+
+// The bound port; while the server is off, the configured first port.
+int HttpPort();
+// The browser's address of a page of the open project (see TWebServer::Address).
+QString HttpAddress(const QString& page);
