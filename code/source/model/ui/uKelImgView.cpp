@@ -1,5 +1,6 @@
 #include "model/ui/uKelImgView.h"
 
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -209,6 +210,13 @@ int TKelImgView::ViewportHeight() const { return viewport()->height(); }
 
 void TKelImgView::SetContentSize(const QSizeF& size) {
   FScene->setSceneRect(QRectF(QPointF(0, 0), size.expandedTo(QSizeF(1, 1))));
+  ApplyLayout();
+}
+
+void TKelImgView::ApplyLayout() {
+  // Scroll bars that appear or go shrink the viewport only when the pending
+  // layout runs; hosts read the viewport size right after a change.
+  QCoreApplication::sendPostedEvents(this, 0);
 }
 
 QSizeF TKelImgView::ContentSize() const { return FScene->sceneRect().size(); }
@@ -220,6 +228,7 @@ void TKelImgView::SetBackgroundColor(const QColor& color) {
 void TKelImgView::SetScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {
   setHorizontalScrollBarPolicy(horizontal);
   setVerticalScrollBarPolicy(vertical);
+  ApplyLayout();
 }
 
 QPoint TKelImgView::ScrollPosition() const {

@@ -84,6 +84,7 @@ class TKelImgView : public QGraphicsView, public TKelLayerObserver {
   void SyncFrame(TKelBitmap* layer);
   void Trash(QGraphicsItem* item);  // removed later: it may be inside its own event
   void Detach();                    // stops mirroring the current collection
+  void ApplyLayout();
 
   TKelLayerCollection FOwnLayers;
   TKelLayerCollection* FCurrent = &FOwnLayers;
