@@ -1,0 +1,283 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "shell/uAppContext.h"
+#include "shell/uSettingBitmap.h"
+#include "shell/uSettingLanguage.h"
+#include "shell/ui/uBaseFloat.h"
+#include "shell/ui/uFormComponents.h"
+
+// A window with one component of each kind the tables address.
+class TfrmProbe : public TfrmBase {
+  Q_OBJECT
+ public:
+  TfrmProbe() {
+    button = new QPushButton("designed", this);
+    button->setObjectName("btnGo");
+    label = new QLabel(this);
+    label->setObjectName("lblInfo");
+    action = new QAction("act", this);
+    action->setObjectName("actGo");
+    tree = new QTreeWidget(this);
+    tree->setObjectName("treeProp");
+    tree->setColumnCount(2);
+    combo = new QComboBox(this);
+    combo->setObjectName("cbKind");
+    combo->addItems({"a", "b"});
+    def = new TImageComboDefinition(this, "er_Event");
+    def->Items = {{"no", "0", -1}, {"yes", "1", -1}};
+    images = new TImageList(this, "ImageList1");
+    actions = new TActionList(this, "ActionList1");
+    FinishCreate();
+  }
+  QPushButton* button;
+  QLabel* label;
+  QAction* action;
+  QTreeWidget* tree;
+  QComboBox* combo;
+  TImageComboDefinition* def;
+  TImageList* images;
+  TActionList* actions;
+};
+
+class TfrmSide : public TfrmBaseFloat {
+  Q_OBJECT
+ public:
+  explicit TfrmSide(QWidget* owner) : TfrmBaseFloat(owner) { FinishCreate(); }
+};
+
+class TfrmWork : public TfrmBaseChild {
+  Q_OBJECT
+ public:
+  explicit TfrmWork(QWidget* owner) : TfrmBaseChild(owner) { FinishCreate(); }
+};
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+QByteArray Lang(const QByteArray& name, const QByteArray& word) {
+  return "<L Name=\"" + name + "\"><UI>"
+         "<FormClass Name=\"TfrmProbe\">"
+         "<Control Name=\"Self\" Property=\"Caption\" Value=\"" + word + " window\"/>"
+         "<Control Name=\"btnGo\" Property=\"Caption\" Value=\"" + word + " go\"/>"
+         "<Control Name=\"btnGo\" Property=\"Hint\" Value=\"" + word + " hint\"/>"
+         "<Control Name=\"actGo\" Property=\"Caption\" Value=\"" + word + " act\"/>"
+         "<Control Name=\"lblInfo\" Property=\"WordWrap\" Value=\"True\"/>"
+         "<Control Name=\"lblInfo\" Property=\"NoSuchProperty\" Value=\"x\"/>"
+         "<Control Name=\"noSuchComponent\" Property=\"Caption\" Value=\"x\"/>"
+         "<TcxTreeList Name=\"treeProp\"><Column Idx=\"1\" Caption=\"" + word + " col\"/>"
+         "<Column Idx=\"2\" Caption=\"beyond\"/><Column Idx=\"-1\" Caption=\"negative\"/></TcxTreeList>"
+         "<TcxEditRepositoryImageComboBoxItem Name=\"er_Event\"><Item Idx=\"1\" Description=\"" + word + " yes\"/>"
+         "<Item Idx=\"5\" Description=\"beyond\"/></TcxEditRepositoryImageComboBoxItem>"
+         "<TcxEditRepositoryImageComboBoxItem Name=\"cbKind\"><Item Description=\"" + word + " a\"/></TcxEditRepositoryImageComboBoxItem>"
+         "</FormClass>"
+         "<FormClass Name=\"TfrmSide\"><Control Name=\"Self\" Property=\"Caption\" Value=\"" + word + " side\"/>"
+         "<Control Name=\"actDock\" Property=\"Caption\" Value=\"" + word + " dock\"/></FormClass>"
+         "</UI></L>";
+}
+
+// Saves a 4x4 picture of one colour with a white top-left corner, the
+// colour that becomes transparent.
+void WritePicture(const QString& path, QColor colour) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(colour);
+  image.setPixelColor(0, 0, Qt::white);
+  QVERIFY(image.save(path, "BMP"));
+}
+
+}  // namespace
+
+class TestBaseWindows : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  QString current_ = "English";
+  TSettingLanguage* tables_ = nullptr;
+
+ private slots:
+  void initTestCase() {
+    WriteFile(dir_.path() + "/Language/Chinese.xml", Lang("Chinese", "zh"));
+    WriteFile(dir_.path() + "/Language/English.xml", Lang("English", "en"));
+    tables_ = new TSettingLanguage(dir_.path() + "/Language/");
+    tables_->SetCurrentNameSource([this] { return current_; });
+    App().Language = tables_;
+  }
+  void cleanupTestCase() {
+    App().Language = nullptr;
+    App().Bitmap = nullptr;
+    delete tables_;
+  }
+
+  void languageSetsEveryKindOfComponent() {
+    current_ = "English";
+    TfrmProbe w;
+    QCOMPARE(w.windowTitle(), QString("en window"));
+    QCOMPARE(w.button->text(), QString("en go"));
+    QCOMPARE(w.button->toolTip(), QString("en hint"));
+    QCOMPARE(w.action->text(), QString("en act"));
+    QVERIFY(w.label->wordWrap());  // converted to the property's type
+    QCOMPARE(w.tree->headerItem()->text(1), QString("en col"));
+    QCOMPARE(w.tree->columnCount(), 2);  // index beyond the columns skipped
+    QCOMPARE(w.def->Items[1].Description, QString("en yes"));
+    QCOMPARE(w.combo->itemText(0), QString("en a"));
+  }
+
+  // A language switch re-applies every open window.
+  void switchReappliesOpenWindows() {
+    current_ = "English";
+    TfrmProbe a, b;
+    current_ = "Chinese";
+    TfrmBase::ApplyLanguageToAll();
+    QCOMPARE(a.button->text(), QString("zh go"));
+    QCOMPARE(b.windowTitle(), QString("zh window"));
+    current_ = "English";
+    TfrmBase::ApplyLanguageToAll();
+    QCOMPARE(a.windowTitle(), QString("en window"));
+  }
+
+  void floatActionsCarryTheCaptionOnce() {
+    current_ = "English";
+    TfrmSide side(nullptr);
+    QCOMPARE(side.ActDock()->text(), QString("en dock en side"));
+    QCOMPARE(side.ActHide()->text(), QString("Hide en side"));
+    current_ = "Chinese";
+    side.ApplyLanguage();
+    side.ApplyLanguage();
+    QCOMPARE(side.ActDock()->text(), QString("zh dock zh side"));
+    QCOMPARE(side.ActHide()->text(), QString("Hide zh side"));
+    current_ = "English";
+  }
+
+  // A missing first picture lets the second one become image 0.
+  void bitmapsFillImageListsAndActions() {
+    QTemporaryDir bmp;
+    WritePicture(bmp.path() + "/red.bmp", Qt::red);
+    WritePicture(bmp.path() + "/blue.bmp", Qt::blue);
+    WriteFile(bmp.path() + "/Bitmap.xml",
+              "<B><FormClass Name=\"TfrmProbe\">"
+              "<TImageList><ImageList Name=\"ImageList1\"><Bmp BmpFile=\"missing.bmp\"/>"
+              "<Bmp BmpFile=\"blue.bmp\"/><Bmp BmpFile=\"red.bmp\"/></ImageList></TImageList>"
+              "<TActionList><ActionList Name=\"ActionList1\" ImageListName=\"ImageList1\">"
+              "<Action Name=\"actGo\" ImageIdx=\"1\"/></ActionList></TActionList>"
+              "<TSpeedButton><SpeedButton Name=\"btnGo\" BmpFile=\"red.bmp\"/></TSpeedButton>"
+              "</FormClass></B>");
+    TSettingBitmap table(bmp.path() + "/Bitmap.xml");
+    App().Bitmap = &table;
+    TfrmProbe w;
+    App().Bitmap = nullptr;
+    QCOMPARE(w.images->Count(), 2);
+    const QImage first = w.images->Image(0).toImage();
+    QCOMPARE(first.pixelColor(2, 2), QColor(Qt::blue));
+    QCOMPARE(first.pixelColor(0, 0).alpha(), 0);  // the corner colour is transparent
+    QCOMPARE(TActionList::ImageIndexOf(w.action), 1);
+    QVERIFY(!w.action->icon().isNull());
+    QVERIFY(!w.button->icon().isNull());
+    QCOMPARE(w.actions->ImageList(), w.images);
+  }
+
+  void imageListKeepsOrderOfExistingFiles() {
+    QTemporaryDir bmp;
+    QImage first(2, 3, QImage::Format_RGB32);
+    first.fill(Qt::green);
+    QVERIFY(first.save(bmp.path() + "/a.bmp"));
+    TImageList list;
+    QVERIFY(!list.AddFile(bmp.path() + "/none.bmp"));
+    QVERIFY(list.AddFile(bmp.path() + "/a.bmp"));
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Image(0).size(), QSize(2, 3));
+    QVERIFY(list.Image(7).isNull());
+  }
+
+  // The tab of a work window shows " *" exactly while it has unsaved edits.
+  void editedMarkerOnTheTab() {
+    QWidget host;
+    auto* tabs = new QTabWidget(&host);
+    auto* page = new QWidget;
+    tabs->addTab(page, "Scene");
+    TfrmWork work(&host);
+    work.EmbedInto(page);
+    QVERIFY(!work.IsEdited());
+    work.SetIsEdited(true);
+    work.SetIsEdited(true);
+    QCOMPARE(tabs->tabText(0), QString("Scene *"));
+    tabs->setTabText(0, "Scene * *");  // added twice by hand
+    work.SetIsEdited(false);
+    QCOMPARE(tabs->tabText(0), QString("Scene"));
+    QVERIFY(work.setProperty("IsEdited", true));  // published for the tables
+    QCOMPARE(tabs->tabText(0), QString("Scene *"));
+    QVERIFY(work.SaveProject());
+    QCOMPARE(tabs->tabText(0), QString("Scene"));
+  }
+
+  void dockFloatHide() {
+    QWidget host;
+    auto* tabs = new QTabWidget(&host);
+    auto* page = new QWidget;
+    tabs->addTab(page, "Layers");
+    host.show();
+    TfrmSide side(&host);
+    side.EmbedInto(page);
+    QVERIFY(side.IsDocked());
+    QVERIFY(side.WantVisible());
+    QCOMPARE(side.parentWidget(), page);
+
+    side.Float();
+    QVERIFY(side.IsFloating());
+    QVERIFY(side.isVisible());
+    QVERIFY(!tabs->isTabVisible(0));
+
+    side.Dock();
+    QVERIFY(side.IsDocked());
+    QVERIFY(tabs->isTabVisible(0));
+
+    side.HideByUser();
+    QVERIFY(!side.isVisible());
+    QVERIFY(!side.WantVisible());
+    QVERIFY(!tabs->isTabVisible(0));
+    side.ToggleVisible();
+    QVERIFY(side.WantVisible());
+    QVERIFY(tabs->isTabVisible(0));
+  }
+
+  // Hiding the last visible tab hides the tab control's host and the splitter.
+  void containerVisibilityFollowsTabs() {
+    QWidget top;
+    auto* host = new QWidget(&top);
+    auto* tabs = new QTabWidget(host);
+    auto* splitter = new QWidget(&top);
+    auto* p1 = new QWidget;
+    auto* p2 = new QWidget;
+    tabs->addTab(p1, "one");
+    tabs->addTab(p2, "two");
+    top.show();
+    TfrmSide side(&top);
+    side.SetHomeSplitter(splitter);
+    side.SetContainerVisible(p1, false);
+    QVERIFY(host->isVisible());  // tab two still shows
+    side.SetContainerVisible(p2, false);
+    QVERIFY(!host->isVisible());
+    QVERIFY(!splitter->isVisible());
+    side.SetContainerVisible(p2, true);
+    QVERIFY(host->isVisible());
+    QVERIFY(splitter->isVisible());
+    QCOMPARE(tabs->currentWidget(), p2);
+    side.SetContainerVisible(nullptr, true);  // no container: nothing
+  }
+};
+
+QTEST_MAIN(TestBaseWindows)
+#include "test_basewindows_ui.moc"
