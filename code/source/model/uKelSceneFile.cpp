@@ -231,7 +231,7 @@ bool TKelSceneFile::PatchProjectXmlName(const QString& file, const QString& name
 bool TKelSceneFile::SaveProject(const QString& projectDir) {
   try {
     TBusyScope busy;
-    const QString text = GetMsg(QStringLiteral("Wait_SaveUIDesign"));
+    const QString text = KelMsgText(QStringLiteral("Wait_SaveUIDesign"));
     ShowProgress(text, FProject.RealLayerCount() + 1);
     StepProgress(text + QLatin1Char(' ') + FProject.Name(), 1);
     const QString projectFile = ProjectXmlPath(projectDir);
@@ -247,7 +247,7 @@ bool TKelSceneFile::SaveProject(const QString& projectDir) {
     DeleteStaleLayerFiles(SaveFolder(projectDir));
     return true;
   } catch (const std::exception&) {
-    ShowError(QStringList{GetMsg(QStringLiteral("SavePrjFail_UI"))});
+    ShowError(QStringList{KelMsgText(QStringLiteral("SavePrjFail_UI"))});
     return false;
   }
 }
@@ -321,7 +321,7 @@ void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QS
     case TSetPropResult::InvalidValue:
       // Refused by the setter like any value it rejects with its own message:
       // reported, skipped, and the loading goes on.
-      ShowError(QStringList{GetMsg(QStringLiteral("Invalid_PropValue")),
+      ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue")),
                             QStringLiteral("%1 = %2  ID:%3").arg(name, value).arg(object.ID())});
       return;
   }
@@ -464,7 +464,7 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
     TBusyScope busy;
     TLoadingState loading;
     TLoadChangeWatch watch(FProject, FLoadChanged);
-    const QString text = GetMsg(QStringLiteral("Wait_OpenUIDesign"));
+    const QString text = KelMsgText(QStringLiteral("Wait_OpenUIDesign"));
     ShowWaiting(text);
     try {
       FProject.Reset();
@@ -488,7 +488,7 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
     }
   }
   FDeferred.clear();
-  if (!ok) ShowError(QStringList{GetMsg(QStringLiteral("OpenPrjFail_UI"))});
+  if (!ok) ShowError(QStringList{KelMsgText(QStringLiteral("OpenPrjFail_UI"))});
   return ok;
 }
 
@@ -518,7 +518,7 @@ bool TKelSceneFile::NewProject(const QString& projectsDir) {
     FProject.SetCurrentLayer(nullptr);
     return true;
   } catch (const std::exception&) {
-    ShowError(QStringList{GetMsg(QStringLiteral("NewPrjFail_UI"))});
+    ShowError(QStringList{KelMsgText(QStringLiteral("NewPrjFail_UI"))});
     return false;
   }
 }
@@ -531,7 +531,7 @@ bool TKelSceneFile::CloseProject() {
     FProject.SetCurrentLayer(nullptr);
     return true;
   } catch (const std::exception&) {
-    ShowError(QStringList{GetMsg(QStringLiteral("ClosePrjFail_UI"))});
+    ShowError(QStringList{KelMsgText(QStringLiteral("ClosePrjFail_UI"))});
     return false;
   }
 }

@@ -87,7 +87,7 @@ bool RunBuild(const QString& errorKey, const std::function<TJson(int& currentId)
   } catch (const std::exception&) {
     // Reported below like any other failed build.
   }
-  QString line = GetMsg(errorKey);
+  QString line = KelMsgText(errorKey);
   if (reportId) line += QStringLiteral(" ID:") + QString::number(currentId);
   ShowError(QStringList{line});
   return false;
@@ -305,7 +305,7 @@ TJson TKelSceneJson::ObjectJson(const TKelProject& project, const TStep& step) {
 }
 
 bool TKelSceneJson::BuildProject(const TKelProject& project, const QString& outputDir) {
-  ShowWaiting(GetMsg(QStringLiteral("Wait_BuildJS_Project")));
+  ShowWaiting(KelMsgText(QStringLiteral("Wait_BuildJS_Project")));
   return RunBuild(
       QStringLiteral("Err_BuildJS_Project"),
       [&](int& currentId) {
@@ -326,7 +326,7 @@ TKelSceneJson::TStep ProgressStep(const QString& text, int& currentId) {
 }  // namespace
 
 bool TKelSceneJson::BuildLayers(const TKelProject& project, const QString& outputDir) {
-  const QString text = GetMsg(QStringLiteral("Wait_BuildJS_Layer"));
+  const QString text = KelMsgText(QStringLiteral("Wait_BuildJS_Layer"));
   ShowProgress(text, project.LayerTable().size());
   return RunBuild(
       QStringLiteral("Err_BuildJS_Layer"),
@@ -335,7 +335,7 @@ bool TKelSceneJson::BuildLayers(const TKelProject& project, const QString& outpu
 }
 
 bool TKelSceneJson::BuildGroups(const TKelProject& project, const QString& outputDir) {
-  const QString text = GetMsg(QStringLiteral("Wait_BuildJS_Group"));
+  const QString text = KelMsgText(QStringLiteral("Wait_BuildJS_Group"));
   ShowProgress(text, project.GroupTable().size());
   return RunBuild(
       QStringLiteral("Err_BuildJS_Group"),
@@ -344,7 +344,7 @@ bool TKelSceneJson::BuildGroups(const TKelProject& project, const QString& outpu
 }
 
 bool TKelSceneJson::BuildObjects(const TKelProject& project, const QString& outputDir) {
-  const QString text = GetMsg(QStringLiteral("Wait_BuildJS_Spirit"));
+  const QString text = KelMsgText(QStringLiteral("Wait_BuildJS_Spirit"));
   ShowProgress(text, project.SpiritTable().size());
   return RunBuild(
       QStringLiteral("Err_BuildJS_Spirit"),

@@ -1,0 +1,666 @@
+#include "design/ui/uUIDesign.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "model/uKelBitmap.h"
+#include "model/uKelGroup.h"
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
+#include "model/uKelSceneJson.h"
+#include "model/uKelSpirit.h"
+#include "model/uSettingSpirit.h"
+#include "model/ui/uKelImgView.h"
+#include "shell/uAppContext.h"
+#include "shell/uBusyHooks.h"
+#include "shell/uMessages.h"
+#include "shell/uProjectFolders.h"
+
+namespace {
+
+// The carried scene tile: a neutral grey checker.
+QImage DefaultBackgroundTile() {
+  QImage tile(16, 16, QImage::Format_ARGB32_Premultiplied);
+  tile.fill(QColor(0xE0, 0xE0, 0xE0));
+  QPainter p(&tile);
+  p.fillRect(0, 0, 8, 8, QColor(0xC8, 0xC8, 0xC8));
+  p.fillRect(8, 8, 8, 8, QColor(0xC8, 0xC8, 0xC8));
+  return tile;
+}
+
+QWidget* MakePanel(const QString& name, QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+TKelSpirit* AsSpirit(TKelUI* object) { return qobject_cast<TKelSpirit*>(object); }
+TKelControl* AsControl(TKelUI* object) { return qobject_cast<TKelControl*>(object); }
+bool IsPanel(const TKelSpirit* spirit) { return spirit && spirit->SpiritType() == stPanel; }
+
+// Orders objects by a key; objects without one keep their selection order after the others.
+template <class Key>
+QList<TKelUI*> OrderedBy(const QList<TKelUI*>& selected, const std::function<bool(TKelUI*, Key&)>& keyOf) {
+  QList<QPair<Key, TKelUI*>> keyed;
+  QList<TKelUI*> rest;
+  for (TKelUI* object : selected) {
+    Key key{};
+    if (keyOf(object, key))
+      keyed.append({key, object});
+    else
+      rest.append(object);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<TKelUI*> result;
+  for (const auto& pair : keyed) result.append(pair.second);
+  return result + rest;
+}
+
+}  // namespace
+
+TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
+  setObjectName(QStringLiteral("frmUIDesign"));
+  BuildLayout();
+  LoadBackground();
+  FProject = new TKelProject(this);
+  FProject->SetBackgroundTile(FBackground);
+  FProject->Observers().Design = this;
+  FScene = new TKelSceneFile(*FProject);
+  FView->SetLayers(&FProject->CanvasLayers());
+  FSceneLayer = new TKelBitmap(&FProject->CanvasLayers(), this);
+  FSceneLayer->SetHitTest(false);
+  FSceneLayer->SetZOrder(std::numeric_limits<int>::min());
+  BuildActions();
+  FinishCreate();
+}
+
+TfrmUIDesign::~TfrmUIDesign() {
+  FProject->Observers().Design = nullptr;
+  delete FScene;
+  FView->SetLayers(nullptr);
+  delete FSceneLayer;
+  FSceneLayer = nullptr;
+  delete FProject;  // before the view, whose layers the spirits own
+  FProject = nullptr;
+}
+
+TKelUISelectionList& TfrmUIDesign::SelectionList() { return FProject->Selection(); }
+
+TKelLayer* TfrmUIDesign::CurrLayer() const { return FProject->CurrentLayer(); }
+
+// ---------------------------------------------------------------- layout
+
+void TfrmUIDesign::BuildLayout() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  spLayerView = new QSplitter(Qt::Horizontal, this);
+  spLayerView->setObjectName(QStringLiteral("spLayerView"));
+  outer->addWidget(spLayerView);
+
+  pnlLayerView = MakePanel(QStringLiteral("pnlLayerView"), spLayerView);
+  pnlClient = MakePanel(QStringLiteral("pnlClient"), spLayerView);
+  spLayerView->addWidget(pnlLayerView);
+  spLayerView->addWidget(pnlClient);
+  spLayerView->setSizes({200, 800});
+  spLayerView->setStretchFactor(1, 1);
+
+  pnlToolbar = MakePanel(QStringLiteral("pnlToolbar"), pnlClient);
+  pnlToolbar->setFixedHeight(100);
+  pnlClient->layout()->addWidget(pnlToolbar);
+
+  spPropAndTool = new QSplitter(Qt::Horizontal, pnlClient);
+  spPropAndTool->setObjectName(QStringLiteral("spPropAndTool"));
+  pnlClient->layout()->addWidget(spPropAndTool);
+
+  pnlUIDesign = MakePanel(QStringLiteral("pnlUIDesign"), spPropAndTool);
+  FView = new TKelImgView(pnlUIDesign);
+  FView->setObjectName(QStringLiteral("imgUIDesign"));
+  FView->SetWheelScrolls(false);
+  FView->setContextMenuPolicy(Qt::CustomContextMenu);
+  FView->viewport()->setMouseTracking(true);
+  FView->viewport()->installEventFilter(this);
+  pnlUIDesign->layout()->addWidget(FView);
+
+  pnlPropAndTool = MakePanel(QStringLiteral("pnlPropAndTool"), spPropAndTool);
+  spSpiritTool = new QSplitter(Qt::Vertical, pnlPropAndTool);
+  spSpiritTool->setObjectName(QStringLiteral("spSpiritTool"));
+  pnlPropAndTool->layout()->addWidget(spSpiritTool);
+  pnlPropList = MakePanel(QStringLiteral("pnlPropList"), spSpiritTool);
+  pnlSpiritTool = MakePanel(QStringLiteral("pnlSpiritTool"), spSpiritTool);
+  spSpiritTool->addWidget(pnlPropList);
+  spSpiritTool->addWidget(pnlSpiritTool);
+  spSpiritTool->setSizes({400, FSpiritToolHeight});
+  spSpiritTool->setStretchFactor(0, 1);
+
+  spPropAndTool->addWidget(pnlUIDesign);
+  spPropAndTool->addWidget(pnlPropAndTool);
+  spPropAndTool->setSizes({600, 200});
+  spPropAndTool->setStretchFactor(0, 1);
+
+  connect(FView, &TKelImgView::Clicked, this, [this](QPointF, Qt::KeyboardModifiers) { CanvasClicked(); });
+  connect(FView, &TKelImgView::DoubleClicked, this, [this](QPointF) { CanvasDoubleClicked(); });
+  connect(FView, &TKelImgView::KeyDown, this, &TfrmUIDesign::CanvasKey);
+  connect(FView, &TKelImgView::WheelTurned, this,
+          [this](int delta, Qt::KeyboardModifiers) { CanvasWheel(delta); });
+  connect(FView, &TKelImgView::Resized, this, &TfrmUIDesign::CanvasResized);
+  connect(FView, &QWidget::customContextMenuRequested, this, &TfrmUIDesign::OnPopupMenu);
+}
+
+void TfrmUIDesign::LoadBackground() {
+  FBackground = DefaultBackgroundTile();
+  const QString file = ProgramDir() + QStringLiteral("System/Bitmap/Background_Scene.bmp");
+  if (!ProgramDir().isEmpty() && QFileInfo::exists(file)) {
+    QImage picture(file);
+    if (!picture.isNull()) FBackground = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+}
+
+void TfrmUIDesign::BuildActions() {
+  auto make = [this](const char* name, const QString& caption, auto handler) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  // The captions carry their keys; the canvas's key handler runs them.
+  actLayer_Add = make("actLayer_Add", QStringLiteral("新建图层  Alt+L"), [this] { DoAddLayer(); });
+  actSpirit_AddImage = make("actSpirit_AddImage", QStringLiteral("图片        Alt+I"),
+                            [this] { DoAddResourceSpirits(stImage, FChooseImages); });
+  actSpirit_AddText = make("actSpirit_AddText", QStringLiteral("文字        Alt+T"),
+                           [this] { DoAddSpirit(stText); });
+  actSpirit_AddImageText = make("actSpirit_AddImageText", QStringLiteral("图文        Alt+R"),
+                                [this] { DoAddResourceSpirits(stImageText, FChooseTexts); });
+  actSpirit_AddFrameImage = make("actSpirit_AddFrameImage", QStringLiteral("多帧图      Alt+M"),
+                                 [this] { DoAddResourceSpirits(stMultiFrame, FChooseImages); });
+  actSpirit_AddNumber = make("actSpirit_AddNumber", QStringLiteral("数字多帧图  Alt+N"),
+                             [this] { DoAddResourceSpirits(stNumber, FChooseImages); });
+  actSpirit_Add9Grid = make("actSpirit_Add9Grid", QStringLiteral("9宫格       Alt+G"),
+                            [this] { DoAddResourceSpirits(st9Grid, FChooseImages); });
+  actSpirit_AddPanel = make("actSpirit_AddPanel", QStringLiteral("布局        Alt+P"),
+                            [this] { DoAddSpirit(stPanel); });
+
+  pmUIDesign = new QMenu(this);
+  pmUIDesign->setObjectName(QStringLiteral("pmUIDesign"));
+  pmUIDesign->addAction(actLayer_Add);
+  QMenu* spirits = pmUIDesign->addMenu(QStringLiteral("新建精灵"));
+  spirits->setObjectName(QStringLiteral("menuNewSpirit"));
+  for (QAction* a : {actSpirit_AddImage, actSpirit_AddText, actSpirit_AddFrameImage,
+                     actSpirit_AddNumber, actSpirit_Add9Grid, actSpirit_AddImageText,
+                     actSpirit_AddPanel})
+    spirits->addAction(a);
+  pmUIDesign->addSeparator();
+  menuVisible = pmUIDesign->addAction(QStringLiteral("是否可见"));
+  menuVisible->setObjectName(QStringLiteral("menuVisible"));
+  menuVisible->setCheckable(true);
+  connect(menuVisible, &QAction::triggered, this, [this] { TogglePopupFlag(QStringLiteral("IsVisible")); });
+  menuCanDragSize = pmUIDesign->addAction(QStringLiteral("可拖动大小"));
+  menuCanDragSize->setObjectName(QStringLiteral("menuCanDragSize"));
+  menuCanDragSize->setCheckable(true);
+  connect(menuCanDragSize, &QAction::triggered, this,
+          [this] { TogglePopupFlag(QStringLiteral("CanDragSize")); });
+  UpdateActions();
+}
+
+void TfrmUIDesign::AddCompanion(TfrmBaseFloat* window) {
+  if (window && !FCompanions.contains(window)) FCompanions.append(window);
+}
+
+void TfrmUIDesign::UpdateCompanionLayout() {
+  const bool propList = pnlPropList->isVisibleTo(this) && pnlPropList->layout()->count() > 0;
+  const bool spiritTool = pnlSpiritTool->isVisibleTo(this) && pnlSpiritTool->layout()->count() > 0;
+  pnlPropAndTool->setVisible(propList || spiritTool);
+  if (propList && spiritTool) {
+    spSpiritTool->setSizes({std::max(1, spSpiritTool->height() - FSpiritToolHeight), FSpiritToolHeight});
+  }
+}
+
+// ---------------------------------------------------------------- project operations
+
+bool TfrmUIDesign::ProjectIsOpen() const {
+  return ProjectState() == psNew || ProjectState() == psOpened;
+}
+
+bool TfrmUIDesign::NewProject() {
+  {
+    TWindowsDisabled disabled;
+    for (const auto& companion : FCompanions)
+      if (companion) companion->DoProjectNew();
+  }
+  FLoadChanged = false;
+  if (!FScene->NewProject(ProjectsDir())) return false;
+  TfrmBaseChild::NewProject();
+  SetIsEdited(false);
+  RefreshSelection();
+  return true;
+}
+
+bool TfrmUIDesign::OpenProject(const QString& folder) {
+  FView->setUpdatesEnabled(false);
+  FLoadChanged = false;
+  const bool ok = FScene->OpenProject(folder);
+  if (ok)
+    for (const auto& companion : FCompanions)
+      if (companion) companion->DoProjectOpen(folder);
+  FView->setUpdatesEnabled(true);
+  if (!ok) return false;
+  TfrmBaseChild::OpenProject(folder);
+  SetIsEdited(FProject->IsEdited());
+  RefreshSelection();
+  return true;
+}
+
+bool TfrmUIDesign::SaveProject() {
+  if (!IsEdited()) return true;
+  if (!FScene->SaveProject(ProjectDir())) return false;
+  for (const auto& companion : FCompanions)
+    if (companion) companion->DoProjectSave();
+  return TfrmBaseChild::SaveProject();
+}
+
+bool TfrmUIDesign::CloseProject() {
+  {
+    TWindowsDisabled disabled;
+    for (const auto& companion : FCompanions)
+      if (companion) companion->DoProjectClose();
+  }
+  if (!FScene->CloseProject()) return false;
+  RefreshSelection();
+  return TfrmBaseChild::CloseProject();
+}
+
+bool TfrmUIDesign::BuildOutput() {
+  const QString output = ProjectSubDir(ProjectDir(), QStringLiteral("output/"), true);
+  return TKelSceneJson::BuildAll(*FProject, output);
+}
+
+void TfrmUIDesign::CommitEdits() {
+  if (!isVisible()) return;
+  for (const auto& companion : FCompanions)
+    if (companion) companion->CommitEdits();
+}
+
+void TfrmUIDesign::ActivateView() {
+  for (QWidget* panel : {pnlLayerView, pnlToolbar, pnlPropAndTool}) {
+    if (!panel->isVisibleTo(this)) continue;
+    panel->hide();
+    panel->show();
+  }
+  UpdateCompanionLayout();
+  FView->setFocus();
+}
+
+// ---------------------------------------------------------------- model notifications
+
+void TfrmUIDesign::DesignEditedChanged(bool edited) { SetIsEdited(edited); }
+
+void TfrmUIDesign::SelectionChanged() { RefreshSelection(); }
+
+void TfrmUIDesign::LoadChanged() { FLoadChanged = true; }
+
+void TfrmUIDesign::SceneRebuilt() {
+  const QImage& scene = FProject->SceneImage();
+  FSceneLayer->SetBitmap(scene);
+  FSceneLayer->SetLocation(QRectF(0, 0, scene.width(), scene.height()));
+  FView->SetContentSize(QSizeF(FProject->SceneWidth(), FProject->SceneHeight()));
+}
+
+void TfrmUIDesign::CenterOn(const QPointF& scenePoint) {
+  FView->SetScrollPosition(QPoint(int(scenePoint.x()) - FView->ViewportWidth() / 2,
+                                  int(scenePoint.y()) - FView->ViewportHeight() / 2));
+}
+
+// ---------------------------------------------------------------- selection
+
+void TfrmUIDesign::UpdateCurrLayer() {
+  const TKelUISelectionList& selection = FProject->Selection();
+  if (selection.Count() == 0) {
+    FProject->SetCurrentLayer(nullptr);
+    return;
+  }
+  TKelUI* first = selection[0];
+  if (auto* layer = qobject_cast<TKelLayer*>(first)) {
+    if (layer->IsOpen()) FProject->SetCurrentLayer(layer);
+  } else if (TKelControl* control = AsControl(first)) {
+    if (control->Layer() && control->Layer()->IsOpen()) FProject->SetCurrentLayer(control->Layer());
+  }
+}
+
+void TfrmUIDesign::RefreshSelection() {
+  UpdateCurrLayer();
+  // Handles are grey while more than one object is selected.
+  FProject->CanvasLayers().SetMultiSelected(FProject->Selection().Count() > 1);
+  FView->viewport()->update();
+  UpdateActions();
+  emit SelectionRefreshed();
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedAsSelected() const { return FProject->Selection().List(); }
+
+QList<TKelUI*> TfrmUIDesign::SelectedByLayerOrder() const {
+  // Layer tree: the project row, then each layer (ascending ID) with its spirits.
+  using TKey = std::tuple<int, int, int>;
+  return OrderedBy<TKey>(SelectedAsSelected(), [](TKelUI* object, TKey& key) {
+    if (qobject_cast<TKelProject*>(object)) {
+      key = {0, 0, 0};
+      return true;
+    }
+    if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+      key = {1, layer->ID(), 0};
+      return true;
+    }
+    if (TKelControl* control = AsControl(object); control && control->Layer()) {
+      key = {1, control->Layer()->ID(), control->IndexOfLayer()};
+      return true;
+    }
+    return false;
+  });
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedByGroupOrder() const {
+  // Group tree: the project row, then each group (ascending ID) with its spirits.
+  using TKey = std::tuple<int, int, int>;
+  return OrderedBy<TKey>(SelectedAsSelected(), [](TKelUI* object, TKey& key) {
+    if (qobject_cast<TKelProject*>(object)) {
+      key = {0, 0, 0};
+      return true;
+    }
+    if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      key = {1, group->ID(), 0};
+      return true;
+    }
+    if (TKelControl* control = AsControl(object); control && control->Group()) {
+      key = {1, control->Group()->ID(), int(control->Group()->Spirits().indexOf(control)) + 1};
+      return true;
+    }
+    return false;
+  });
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedParentsFirst() const {
+  QList<TKelUI*> placed;
+  for (TKelUI* object : SelectedAsSelected()) {
+    TKelControl* candidate = AsControl(object);
+    int at = placed.size();
+    if (candidate)
+      for (int i = 0; i < placed.size(); ++i)
+        if (TKelControl* other = AsControl(placed[i]); other && TKelControl::DependsOn(other, candidate)) {
+          at = i;
+          break;
+        }
+    placed.insert(at, object);
+  }
+  return placed;
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedByX() const {
+  return OrderedBy<int>(SelectedAsSelected(), [](TKelUI* object, int& key) {
+    TKelSpirit* spirit = AsSpirit(object);
+    if (spirit) key = spirit->X();
+    return spirit != nullptr;
+  });
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedByY() const {
+  return OrderedBy<int>(SelectedAsSelected(), [](TKelUI* object, int& key) {
+    TKelSpirit* spirit = AsSpirit(object);
+    if (spirit) key = spirit->Y();
+    return spirit != nullptr;
+  });
+}
+
+QList<TKelUI*> TfrmUIDesign::SelectedByID() const {
+  return OrderedBy<int>(SelectedAsSelected(), [](TKelUI* object, int& key) {
+    TKelSpirit* spirit = AsSpirit(object);
+    if (spirit) key = spirit->ID();
+    return spirit != nullptr;
+  });
+}
+
+// ---------------------------------------------------------------- actions
+
+void TfrmUIDesign::UpdateActions() {
+  const bool layerAllowed = isVisible() && ProjectIsOpen();
+  actLayer_Add->setEnabled(layerAllowed);
+  const bool spiritAllowed = layerAllowed && (CurrLayer() || FProject->RealLayerCount() == 0);
+  for (QAction* a : {actSpirit_AddImage, actSpirit_AddText, actSpirit_AddImageText,
+                     actSpirit_AddFrameImage, actSpirit_AddNumber, actSpirit_Add9Grid,
+                     actSpirit_AddPanel})
+    a->setEnabled(spiritAllowed);
+}
+
+bool TfrmUIDesign::RunActionByKey(QAction* action) {
+  UpdateActions();
+  if (!action->isEnabled()) return false;
+  action->trigger();
+  return true;
+}
+
+QPoint TfrmUIDesign::VisibleScreenCorner() const {
+  const QPoint scroll = FView->ScrollPosition();
+  return QPoint(std::abs(scroll.x()) - FProject->ScreenLeft(),
+                std::abs(scroll.y()) - FProject->ScreenTop());
+}
+
+void TfrmUIDesign::DoAddLayer() {
+  FProject->Selection().Clear();
+  TKelLayer* layer = FProject->NewLayer();
+  if (layer) FProject->Selection().Add(layer);
+  RefreshSelection();
+  FView->setFocus();
+}
+
+void TfrmUIDesign::DoAddSpirit(int spiritType) {
+  if (!CurrLayer()) DoAddLayer();
+  TKelSpirit* spirit = FProject->NewSpirit(spiritType);
+  if (!spirit) return;
+  if (spiritType == stPanel) {
+    FProject->LayoutPanels(qobject_cast<TKelControl*>(spirit)->Layer());
+  } else {
+    const QPoint corner = VisibleScreenCorner();
+    spirit->SetX(corner.x());
+    spirit->SetY(corner.y());
+  }
+  FProject->SelectOnly(spirit);
+  RefreshSelection();
+}
+
+void TfrmUIDesign::DoAddResourceSpirits(int spiritType, const TResourceChooser& chooser) {
+  if (!chooser) return;
+  AddResourceSpirits(spiritType, chooser());
+}
+
+void TfrmUIDesign::AddResourceSpirits(int spiritType, const QList<int>& resourceIds) {
+  if (resourceIds.isEmpty()) return;
+  if (!CurrLayer()) DoAddLayer();
+  const QPoint corner = VisibleScreenCorner();
+  FProject->Selection().Clear();
+  for (int i = 0; i < resourceIds.size(); ++i) {
+    TKelSpirit* spirit = FProject->NewSpirit(spiritType);
+    if (!spirit) break;
+    const bool notify = spirit->NotifyEnabled();
+    spirit->SetNotifyEnabled(false);
+    spirit->SetX(corner.x() + 20 * i);
+    spirit->SetY(corner.y() + 20 * i);
+    const QString id = QString::number(resourceIds[i]);
+    if (spiritType == stImageText) {
+      SetPublishedProperty(spirit, QStringLiteral("TxtResID"), id);
+    } else {
+      SetPublishedProperty(spirit, QStringLiteral("SizeCalcMode"), 2);
+      SetPublishedProperty(spirit, QStringLiteral("ImgResID"), id);
+    }
+    spirit->SetNotifyEnabled(notify);
+    FProject->Selection().Add(spirit);
+  }
+  RefreshSelection();
+}
+
+void TfrmUIDesign::OnPopupMenu(const QPoint& pos) {
+  auto flagState = [this](const QString& name, QAction* item) {
+    TKelUI* first = nullptr;
+    for (TKelUI* object : FProject->Selection().List())
+      if (HasPublishedProperty(object, name)) {
+        first = object;
+        break;
+      }
+    item->setVisible(first != nullptr);
+    item->setChecked(first && GetPublishedPropertyText(first, name) == QLatin1String("1"));
+  };
+  flagState(QStringLiteral("IsVisible"), menuVisible);
+  flagState(QStringLiteral("CanDragSize"), menuCanDragSize);
+  UpdateActions();
+  pmUIDesign->popup(FView->mapToGlobal(pos));
+}
+
+void TfrmUIDesign::TogglePopupFlag(const QString& name) {
+  QAction* item = name == QLatin1String("IsVisible") ? menuVisible : menuCanDragSize;
+  const QString value = item->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  for (TKelUI* object : FProject->Selection().List()) {
+    if (!HasPublishedProperty(object, name) || GetPublishedPropertyText(object, name) == value) continue;
+    if (SetPublishedProperty(object, name, value) == TSetPropResult::InvalidValue)
+      ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue"))});
+    else
+      object->SetIsEdited(true);
+  }
+  RefreshSelection();
+}
+
+// ---------------------------------------------------------------- canvas input
+
+QString TfrmUIDesign::PointerHint(const QPointF& canvasPoint) const {
+  return QStringLiteral("X:%1 Y:%2")
+      .arg(int(std::trunc(canvasPoint.x())) - FProject->ScreenLeft())
+      .arg(int(std::trunc(canvasPoint.y())) - FProject->ScreenTop());
+}
+
+bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FView->viewport() && event->type() == QEvent::MouseMove) {
+    auto* move = static_cast<QMouseEvent*>(event);
+    const QString hint = PointerHint(FView->mapToScene(move->position().toPoint()));
+    FView->setToolTip(hint);
+    QToolTip::showText(move->globalPosition().toPoint(), hint, FView);
+  }
+  return TfrmBaseChild::eventFilter(watched, event);
+}
+
+void TfrmUIDesign::CanvasClicked() {
+  if (FProject->ClickTaken()) {
+    FProject->SetClickTaken(false);
+    return;
+  }
+  const TKelUISelectionList& selection = FProject->Selection();
+  if (selection.Count() > 0 && !(selection.Count() == 1 && selection[0] == FProject)) {
+    FProject->SelectOnly(FProject);
+    RefreshSelection();
+  }
+}
+
+void TfrmUIDesign::CanvasDoubleClicked() {
+  if (FProject->Selection().Count() == 0) return;
+  TKelUI* first = FProject->Selection()[0];
+  const TSettSpir_Class* desc = first->ClassDesc();
+  if (desc && !desc->DblClickEnterEvent.isEmpty())
+    emit OpenEventCodeRequested(first, desc->DblClickEnterEvent);
+  else
+    emit ShowCodeEditorRequested();
+}
+
+void TfrmUIDesign::CanvasWheel(int angleDelta) {
+  const int notches = angleDelta / 120 != 0 ? angleDelta / 120 : (angleDelta > 0 ? 1 : -1);
+  if (angleDelta != 0) FView->ScrollBy(0, -10 * notches);
+}
+
+void TfrmUIDesign::CanvasResized() {
+  FProject->SetViewportSize(FView->ViewportWidth(), FView->ViewportHeight());
+  try {
+    FProject->SetAutoRebuild(false);
+    // The setters keep the scene at least as large as the viewport.
+    FProject->SetSceneWidth(FProject->SceneWidth());
+    FProject->SetSceneHeight(FProject->SceneHeight());
+  } catch (const InvalidValueError&) {
+  }
+  FProject->SetAutoRebuild(true);
+  if (ProjectIsOpen()) FProject->RefreshProps({QStringLiteral("SceneWidth"), QStringLiteral("SceneHeight")});
+}
+
+void TfrmUIDesign::MoveSelection(int dx, int dy, int dw, int dh) {
+  for (TKelUI* object : FProject->Selection().List()) {
+    TKelSpirit* spirit = AsSpirit(object);
+    if (!spirit || IsPanel(spirit)) continue;  // panels are placed by their layer
+    try {
+      const QRect before(spirit->X(), spirit->Y(), spirit->Width(), spirit->Height());
+      if (dx) spirit->SetX(spirit->X() + dx);
+      if (dy) spirit->SetY(spirit->Y() + dy);
+      if (AsControl(spirit)) {
+        if (dw) spirit->SetWidth(spirit->Width() + dw);
+        if (dh) spirit->SetHeight(spirit->Height() + dh);
+      }
+      if (before != QRect(spirit->X(), spirit->Y(), spirit->Width(), spirit->Height()))
+        spirit->SetIsEdited(true);
+    } catch (const InvalidValueError&) {
+      ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue"))});
+    }
+  }
+  FView->viewport()->update();
+}
+
+void TfrmUIDesign::CanvasKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods =
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const int key = event->key();
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  const int h = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+  const int v = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+
+  if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+    emit LayerViewCommand(QStringLiteral("delete"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_F) {
+    emit LayerViewCommand(QStringLiteral("find"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_C) {
+    emit LayerViewCommand(QStringLiteral("copy"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_V) {
+    emit LayerViewCommand(QStringLiteral("paste"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_B) {
+    emit LayerViewCommand(QStringLiteral("pasteX"));
+  } else if (arrow && mods == Qt::ControlModifier) {
+    MoveSelection(h, v, 0, 0);
+  } else if (arrow && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    MoveSelection(4 * h, 4 * v, 0, 0);
+  } else if (arrow && mods == Qt::ShiftModifier) {
+    MoveSelection(0, 0, h, v);
+  } else if (arrow && mods == Qt::AltModifier) {
+    // The near edge moves: Left/Up grow the spirit outwards, Right/Down shrink it.
+    MoveSelection(h, v, -h, -v);
+  } else if (mods == Qt::AltModifier) {
+    QAction* action = nullptr;
+    switch (key) {
+      case Qt::Key_L: action = actLayer_Add; break;
+      case Qt::Key_I: action = actSpirit_AddImage; break;
+      case Qt::Key_T: action = actSpirit_AddText; break;
+      case Qt::Key_R: action = actSpirit_AddImageText; break;
+      case Qt::Key_M: action = actSpirit_AddFrameImage; break;
+      case Qt::Key_N: action = actSpirit_AddNumber; break;
+      case Qt::Key_G: action = actSpirit_Add9Grid; break;
+      case Qt::Key_P: action = actSpirit_AddPanel; break;
+      default: return;
+    }
+    RunActionByKey(action);
+  } else {
+    return;
+  }
+  event->accept();
+}
+

@@ -1,0 +1,162 @@
+#pragma once
+// The scene design window: the work window that owns the one TKelProject,
+// hosts the scene canvas and the docking panels of its four companion
+// windows (layer view, work-layer toolbar, property list, spirit tool), adds
+// layers and spirits, turns mouse and keys on the canvas into model
+// operations, and carries the scene's project operations (files and JSON).
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+#include "model/uKelBase.h"
+#include "model/uKelObservers.h"
+#include "model/uKelSceneFile.h"
+#include "shell/ui/uBaseFloat.h"
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QSplitter;
+class TKelBitmap;
+class TKelImgView;
+class TKelLayer;
+class TKelProject;
+class TKelSpirit;
+class TKelUI;
+
+class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
+  Q_OBJECT
+ public:
+  explicit TfrmUIDesign(QWidget* owner = nullptr);
+  ~TfrmUIDesign() override;
+
+  TKelProject* Project() const { return FProject; }
+  TKelImgView* Canvas() const { return FView; }
+  TKelUISelectionList& SelectionList();
+  TKelLayer* CurrLayer() const;
+
+  // ---- companion windows and their panels
+  QWidget* PanelLayerView() const { return pnlLayerView; }
+  QWidget* PanelToolbar() const { return pnlToolbar; }
+  QWidget* PanelPropList() const { return pnlPropList; }
+  QWidget* PanelSpiritTool() const { return pnlSpiritTool; }
+  // Companions hear the project commands (DoProject...) and CommitEdits.
+  void AddCompanion(TfrmBaseFloat* window);
+  // Shows the right-hand column while the property list or spirit tool is
+  // visible, giving the spirit tool its remembered height.
+  void UpdateCompanionLayout();
+
+  // ---- project operations (work-window contract)
+  bool NewProject() override;
+  bool OpenProject(const QString& folder) override;
+  bool SaveProject() override;
+  bool CloseProject() override;
+  bool BuildOutput() override;
+  void CommitEdits() override;
+  void ActivateView() override;
+
+  // ---- selection
+  void RefreshSelection();
+  void UpdateCurrLayer();
+  // The selection in the orders the property list, spirit tool and copy use.
+  QList<TKelUI*> SelectedAsSelected() const;
+  QList<TKelUI*> SelectedByLayerOrder() const;
+  QList<TKelUI*> SelectedByGroupOrder() const;
+  QList<TKelUI*> SelectedParentsFirst() const;
+  QList<TKelUI*> SelectedByX() const;
+  QList<TKelUI*> SelectedByY() const;
+  QList<TKelUI*> SelectedByID() const;
+
+  // ---- actions
+  QAction* actLayer_Add;
+  QAction* actSpirit_AddImage;
+  QAction* actSpirit_AddText;
+  QAction* actSpirit_AddImageText;
+  QAction* actSpirit_AddFrameImage;
+  QAction* actSpirit_AddNumber;
+  QAction* actSpirit_Add9Grid;
+  QAction* actSpirit_AddPanel;
+  QMenu* pmUIDesign;
+  QAction* menuVisible;
+  QAction* menuCanDragSize;
+  // Enables the actions for the current state (also run before a key runs one).
+  void UpdateActions();
+
+  // Resource selection (the image or text resource dialog): the IDs chosen,
+  // empty when cancelled. Unset choosers add nothing.
+  using TResourceChooser = std::function<QList<int>()>;
+  void SetImageChooser(TResourceChooser chooser) { FChooseImages = std::move(chooser); }
+  void SetTextChooser(TResourceChooser chooser) { FChooseTexts = std::move(chooser); }
+  // Adds spirits of an image kind (or image-text) for resource IDs, cascaded
+  // 20 pixels apart from the visible top-left corner, all selected.
+  void AddResourceSpirits(int spiritType, const QList<int>& resourceIds);
+
+  // The scene tile picture (carried default or the program's bitmap file).
+  const QImage& SceneBackground() const { return FBackground; }
+
+  // Canvas input, also reachable without real mouse events (tests, tools).
+  void CanvasClicked();
+  void CanvasDoubleClicked();
+  void CanvasKey(QKeyEvent* event);
+  void CanvasWheel(int angleDelta);
+  void CanvasResized();
+  // The hint text for a canvas (scene) point: screen coordinates.
+  QString PointerHint(const QPointF& canvasPoint) const;
+
+  // TKelDesignObserver
+  void DesignEditedChanged(bool edited) override;
+  void SelectionChanged() override;
+  void LoadChanged() override;
+  void SceneRebuilt() override;
+  void CenterOn(const QPointF& scenePoint) override;
+
+ signals:
+  // The double-clicked object's class opens this event's code.
+  void OpenEventCodeRequested(TKelUI* object, const QString& eventName);
+  // Double-click on an object whose class names no event: show the code editor.
+  void ShowCodeEditorRequested();
+  // Keys of the layer view's commands on the canvas ("delete", "find",
+  // "copy", "paste", "pasteX").
+  void LayerViewCommand(const QString& command);
+  // After every RefreshSelection (layer view, toolbar and property list follow).
+  void SelectionRefreshed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildActions();
+  void LoadBackground();
+  void OnPopupMenu(const QPoint& pos);
+  void TogglePopupFlag(const QString& name);
+  QPoint VisibleScreenCorner() const;
+  bool RunActionByKey(QAction* action);
+  void DoAddLayer();
+  void DoAddSpirit(int spiritType);
+  void DoAddResourceSpirits(int spiritType, const TResourceChooser& chooser);
+  void MoveSelection(int dx, int dy, int dw, int dh);
+  bool ProjectIsOpen() const;
+
+  TKelProject* FProject;
+  TKelSceneFile* FScene;
+  TKelImgView* FView;
+  TKelBitmap* FSceneLayer;  // the background and screen rectangle, below every spirit
+  QImage FBackground;
+  QList<QPointer<TfrmBaseFloat>> FCompanions;
+  TResourceChooser FChooseImages, FChooseTexts;
+  bool FLoadChanged = false;
+  int FSpiritToolHeight = 120;
+
+  QSplitter* spLayerView;
+  QSplitter* spPropAndTool;
+  QSplitter* spSpiritTool;
+  QWidget* pnlLayerView;
+  QWidget* pnlClient;
+  QWidget* pnlToolbar;
+  QWidget* pnlPropAndTool;
+  QWidget* pnlPropList;
+  QWidget* pnlSpiritTool;
+  QWidget* pnlUIDesign;
+};
