@@ -24,7 +24,7 @@ QString TSettingMenuList::CaptionOf(const QString& line) {
 
 QString TSettingMenuList::TargetOf(const QString& line) {
   const int eq = line.indexOf(QLatin1Char('='));
-  return eq < 0 ? QString() : line.mid(eq + 1);
+  return eq < 0 ? QString() : ResolveTarget(line.mid(eq + 1));
 }
 
 QString TSettingMenuList::ResolveTarget(const QString& target, const QString& programDir) {

@@ -14,7 +14,8 @@ class TSettingMenuList : public TBaseIniSetting {
   // The lines of the section with exactly this name; empty when missing.
   QStringList ListFor(const QString& languageName) const;
 
-  // Splits a line into its caption (before the first "=") and its target.
+  // Splits a line into its caption (before the first "=") and its target
+  // (after it), the target resolved by ResolveTarget against ProgramDir().
   static QString CaptionOf(const QString& line);
   static QString TargetOf(const QString& line);
   // A target to open: web addresses and absolute paths as they are, other

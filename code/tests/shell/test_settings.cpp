@@ -173,6 +173,11 @@ class TestSettings : public QObject {
     QCOMPARE(lines, (QStringList{"Guide=Help/index.html", "Site=https://example.org/a=b"}));
     QCOMPARE(TSettingHelp::CaptionOf(lines.at(1)), QString("Site"));
     QCOMPARE(TSettingHelp::TargetOf(lines.at(1)), QString("https://example.org/a=b"));
+    // Paths in the file are relative to the program folder.
+    SetProgramDir("/opt/studio");
+    QCOMPARE(TSettingHelp::TargetOf(lines.at(0)), QString("/opt/studio/Help/index.html"));
+    QCOMPARE(TSettingHelp::TargetOf("Abs=/srv/x/"), QString("/srv/x/"));
+    SetProgramDir(QString());
     local.SetLanguage("english");  // section names match with letter case
     QVERIFY(help.CurrentList().isEmpty());
   }
