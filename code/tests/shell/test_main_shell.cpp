@@ -1,0 +1,298 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "shell/main/uMain.h"
+#include "shell/main/uStartup.h"
+#include "shell/uAppContext.h"
+#include "shell/uSettingConfig.h"
+#include "shell/uSettingDemo.h"
+#include "shell/uSettingHelp.h"
+#include "shell/uSettingHistory.h"
+#include "shell/uSettingLanguage.h"
+#include "shell/uSettingLocal.h"
+#include "shell/ui/uBaseFloat.h"
+#include "shell/ui/uDlgHotKey.h"
+#include "shell/ui/uShellOpen.h"
+
+class TfrmTestWork : public TfrmBaseChild {
+  Q_OBJECT
+ public:
+  explicit TfrmTestWork(QWidget* owner) : TfrmBaseChild(owner) { FinishCreate(); }
+  int activated = 0;
+  void ActivateView() override { ++activated; }
+};
+
+class TfrmTestSide : public TfrmBaseFloat {
+  Q_OBJECT
+ public:
+  explicit TfrmTestSide(QWidget* owner) : TfrmBaseFloat(owner) { FinishCreate(); }
+};
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+QStringList Texts(const QMenu* menu, bool visibleOnly = true) {
+  QStringList texts;
+  for (const QAction* a : menu->actions())
+    if (!a->isSeparator() && (a->isVisible() || !visibleOnly)) texts << a->text();
+  return texts;
+}
+
+QAction* ItemNamed(const QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+// The stores of a program folder in a temporary directory, with the
+// shipped language files.
+class TestMainShell : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  QString program_;
+  QStringList opened_;
+
+  void MakeStores() {
+    App().Config = new TSettingConfig(program_ + "System/Config.ini");
+    App().Local = new TSettingLocal(program_ + "Local.ini");
+    App().Demo = new TSettingDemo(program_ + "Demos/Demo.ini");
+    App().Help = new TSettingHelp(program_ + "Help/Help.ini");
+    App().History = new TSettingHistory(program_ + "History.txt");
+    App().Language = new TSettingLanguage(program_ + "System/Language/");
+  }
+  void FreeStores() {
+    delete App().Config;
+    delete App().Local;
+    delete App().Demo;
+    delete App().Help;
+    delete App().History;
+    delete App().Language;
+    App() = TAppGlobals();
+  }
+
+ private slots:
+  void init() {
+    program_ = dir_.path() + "/program" + QString::number(QRandomGenerator::global()->generate()) + "/";
+    SetProgramDir(program_);
+    WriteFile(program_ + "System/Config.ini", "[System]\r\nAppTitle=Test Studio\r\n");
+    WriteFile(program_ + "Local.ini", "[System]\r\nLanguage=Chinese\r\n");
+    WriteFile(program_ + "Demos/Demo.ini",
+              "[Chinese]\r\n示例一=/demos/one\r\n示例二=/demos/two\r\n[English]\r\n");
+    WriteFile(program_ + "Help/Help.ini", "[English]\r\nManual=/help/manual.htm\r\n");
+    const QString shipped = qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/System/Language/";
+    QDir().mkpath(program_ + "System/Language");
+    for (const QString& name : {"Chinese.xml", "English.xml"})
+      QVERIFY(QFile::copy(shipped + name, program_ + "System/Language/" + name));
+    MakeStores();
+    opened_.clear();
+    SetShellOpener([this](const QString& target) { opened_ << target; });
+  }
+  void cleanup() {
+    SetShellOpener({});
+    FreeStores();
+    SetProjectDir(QString());
+    SetProjectState(psNone);
+  }
+
+  void titleTabsAndProjectState() {
+    TfrmMain main;
+    QCOMPARE(main.windowTitle(), QString("Test Studio"));
+    QCOMPARE(TfrmBase::MainForm(), &main);
+    QStringList tabs;
+    for (int i = 0; i < main.WorkTabs()->count(); ++i) tabs << main.WorkTabs()->widget(i)->objectName();
+    QCOMPARE(tabs, QStringList({"tabUIDesign", "tabResImage", "tabResVoice", "tabResText"}));
+    QCOMPARE(main.WorkTabs()->tabText(0), QString("场景设计"));
+
+    const QString project = program_ + "Projects/Game1";
+    main.SetProjectDir(project);
+    QCOMPARE(ProjectDir(), project + "/");
+    QVERIFY(QFileInfo(project).isDir());
+    QCOMPARE(main.windowTitle(), "Test Studio - " + project + "/");
+    main.SetProjectDir(QString());
+    QCOMPARE(main.windowTitle(), QString("Test Studio"));
+
+    main.SetProjectState(psNone);
+    QCOMPARE(main.WorkTabs()->maximumHeight(), TfrmMain::kTabStripHeight);
+    main.SetProjectState(psNew);
+    QVERIFY(main.WorkTabs()->maximumHeight() > 1000);
+  }
+
+  // Choosing a language writes it into Local.ini and re-applies every open window.
+  void languageMenuSwitchesOpenWindows() {
+    TfrmMain main;
+    TdlgHotKey hotKeys;
+    QCOMPARE(Texts(main.MenuLanguage()), QStringList({"中文", "English"}));
+    QVERIFY(ItemNamed(main.MenuLanguage(), "中文")->isChecked());
+    QCOMPARE(main.Action("actFile_New")->text(), QString("新建"));
+    QCOMPARE(hotKeys.findChild<QLabel*>("lblKey1")->text(), QString("单击"));
+
+    ItemNamed(main.MenuLanguage(), "English")->trigger();
+    QCOMPARE(App().Local->GetLanguage(), QString("English"));
+    QCOMPARE(main.Action("actFile_New")->text(), QString("New"));
+    QCOMPARE(main.Action("actFile_New")->toolTip(), QString("Create a new project"));
+    QCOMPARE(main.WorkTabs()->tabText(1), QString("Image resources"));
+    QCOMPARE(hotKeys.findChild<QLabel*>("lblKey1")->text(), QString("Click"));
+    QVERIFY(ItemNamed(main.MenuLanguage(), "English")->isChecked());
+    QVERIFY(!ItemNamed(main.MenuLanguage(), "中文")->isChecked());
+  }
+
+  void withoutLanguagesTheMenuKeepsItsItem() {
+    delete App().Language;
+    App().Language = new TSettingLanguage(program_ + "NoLanguages/");
+    TfrmMain main;
+    QCOMPARE(Texts(main.MenuLanguage()).size(), 1);
+    QVERIFY(!main.MenuLanguage()->actions().first()->isEnabled());
+  }
+
+  // The demo menu follows the language; choosing an item opens its target.
+  void demoMenuPerLanguage() {
+    TfrmMain main;
+    const QString empty = main.findChild<QAction*>("miDemoEmpty")->text();
+    QCOMPARE(Texts(main.MenuDemo()), QStringList({"示例一", "示例二"}));
+    ItemNamed(main.MenuDemo(), "示例二")->trigger();
+    QCOMPARE(opened_, QStringList({"/demos/two"}));
+    main.SwitchLanguage("English");  // an empty section
+    QCOMPARE(Texts(main.MenuDemo()).size(), 1);
+    QVERIFY(main.findChild<QAction*>("miDemoEmpty")->isVisible());
+    QVERIFY(!empty.isEmpty());
+  }
+
+  // Help lines replace the items above the separator; a language without
+  // lines leaves the menu as it is.
+  void helpMenuAboveTheSeparator() {
+    TfrmMain main;
+    const QStringList designed = Texts(main.MenuHelp());
+    QVERIFY(designed.contains(main.Action("actHelp_HotKey")->text()));
+    main.SwitchLanguage("English");
+    QCOMPARE(Texts(main.MenuHelp()),
+             QStringList({"Manual", "About", "Version notes", "Web site"}));
+    ItemNamed(main.MenuHelp(), "Manual")->trigger();
+    QCOMPARE(opened_, QStringList({"/help/manual.htm"}));
+    main.SwitchLanguage("Chinese");
+    QCOMPARE(Texts(main.MenuHelp()).first(), QString("Manual"));
+  }
+
+  void historyMenu() {
+    TfrmMain main;
+    QAction* empty = main.findChild<QAction*>("miHistoryEmpty");
+    QVERIFY(empty->isVisible());
+    QVERIFY(!main.Action("actHistory_Clear")->isVisible());
+    App().History->Add("/p/one/");
+    App().History->Add("/p/two/");
+    main.RebuildHistoryMenu();
+    QVERIFY(!empty->isVisible());
+    QCOMPARE(Texts(main.MenuHistory()).mid(1), QStringList({"/p/two/", "/p/one/"}));
+    QSignalSpy spy(&main, &TfrmMain::OpenProjectRequested);
+    ItemNamed(main.MenuHistory(), "/p/one/")->trigger();
+    QCOMPARE(spy.value(0).value(0).toString(), QString("/p/one/"));
+    main.Action("actHistory_Clear")->trigger();
+    QVERIFY(App().History->Folders().isEmpty());
+    QVERIFY(empty->isVisible());
+  }
+
+  void commandsFollowTheProjectAndTheTab() {
+    TfrmMain main;
+    main.SetProjectState(psNone);
+    main.UpdateActions();
+    QVERIFY(!main.Action("actFile_Close")->isEnabled());
+    QVERIFY(!main.Action("actFile_Save")->isEnabled());
+    QVERIFY(main.Action("actFile_New")->isEnabled());
+
+    auto* work = new TfrmTestWork(&main);
+    work->EmbedInto(main.WorkContainer(TfrmMain::wtScene));
+    main.SetWorkWindow(TfrmMain::wtScene, work);
+    main.SetProjectState(psNew);
+    main.UpdateActions();
+    QVERIFY(main.Action("actFile_Close")->isEnabled());
+    QVERIFY(!main.Action("actFile_Save")->isEnabled());
+    work->SetIsEdited(true);
+    QVERIFY(main.IsProjectEdited());
+    main.UpdateActions();
+    QVERIFY(main.Action("actFile_Save")->isEnabled());
+
+    main.ActivateTab(TfrmMain::wtScene);
+    main.UpdateActions();
+    QVERIFY(main.Action("actView_UILayerView")->isEnabled());
+    main.ActivateTab(TfrmMain::wtImage);
+    main.UpdateActions();
+    QVERIFY(!main.Action("actView_UILayerView")->isEnabled());
+    QVERIFY(!main.Action("actView_UISpiritTool")->isEnabled());
+  }
+
+  // Floating side windows show only with their own work window's tab.
+  void floatingWindowsFollowTheTab() {
+    TfrmMain main;
+    main.show();
+    auto* work = new TfrmTestWork(&main);
+    work->EmbedInto(main.WorkContainer(TfrmMain::wtScene));
+    main.SetWorkWindow(TfrmMain::wtScene, work);
+    auto* panel = new QWidget(work);
+    auto* side = new TfrmTestSide(&main);
+    side->EmbedInto(panel);
+    side->Float();
+    QVERIFY(side->isVisible());
+
+    main.ActivateTab(TfrmMain::wtVoice);
+    QVERIFY(!side->isVisible());
+    QVERIFY(side->WantVisible());
+    const int before = work->activated;
+    main.ActivateTab(TfrmMain::wtScene);
+    QVERIFY(side->isVisible());
+    QVERIFY(work->activated > before);
+
+    QVERIFY(main.DisableWindows());
+    QVERIFY(!main.isEnabled());
+    QVERIFY(!side->isEnabled());
+    main.EnableWindows();
+    QVERIFY(main.isEnabled());
+    QVERIFY(side->isEnabled());
+  }
+
+  void runArgument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("run") << QStringList({"studio", "run"}) << true;
+    QTest::newRow("run and more") << QStringList({"studio", "run", "x"}) << true;
+    QTest::newRow("none") << QStringList({"studio"}) << false;
+    QTest::newRow("capital first") << QStringList({"studio", "Run"}) << false;
+    QTest::newRow("capitals") << QStringList({"studio", "RUN"}) << false;
+    QTest::newRow("other word first") << QStringList({"studio", "x", "run"}) << false;
+  }
+  void runArgument() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, runs);
+    QList<QByteArray> bytes;
+    QList<const char*> argv;
+    for (const QString& a : args) bytes << a.toUtf8();
+    for (const QByteArray& b : bytes) argv << b.constData();
+    QCOMPARE(IsRunArgument(int(argv.size()), argv.data()), runs);
+  }
+
+  void bitmapFolderNeedsTheMarker() {
+    WriteFile(program_ + "System/Bitmap/Bitmap.xml", "<B/>");
+    WriteFile(program_ + "System/notdel.txt", "keep");
+    CleanBitmapFolder(program_);
+    QVERIFY(QFileInfo::exists(program_ + "System/Bitmap/Bitmap.xml"));
+    QFile::remove(program_ + "System/notdel.txt");
+    CleanBitmapFolder(program_);
+    QVERIFY(!QFileInfo::exists(program_ + "System/Bitmap"));
+    QVERIFY(QFileInfo::exists(program_ + "System/Config.ini"));  // only that folder goes
+  }
+};
+
+QTEST_MAIN(TestMainShell)
+#include "test_main_shell.moc"
