@@ -151,16 +151,27 @@ void SetFixedDateFormats() { QLocale::setDefault(QLocale::c()); }
 // ---------------------------------------------------------------------------
 // Text
 
-QString DecodeText8(const QByteArray& bytes) {
+QString DecodeText8(const QByteArray& bytes, TTextForm* form) {
+  TTextForm found;
   QByteArray data = bytes;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+  if (data.startsWith("\xEF\xBB\xBF")) {
+    data.remove(0, 3);
+    found.Bom = true;
+  }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(data);
-  if (decoder.hasError()) return QString::fromLatin1(data);
+  if (decoder.hasError()) {
+    found.Latin1 = true;
+    text = QString::fromLatin1(data);
+  }
+  if (form) *form = found;
   return text;
 }
 
-QByteArray EncodeText8(const QString& text) { return text.toUtf8(); }
+QByteArray EncodeText8(const QString& text, const TTextForm& form) {
+  QByteArray data = form.Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  return data + (form.Latin1 ? text.toLatin1() : text.toUtf8());
+}
 
 QStringList SplitTextLines(const QString& text) {
   QStringList lines;
@@ -177,21 +188,24 @@ QStringList SplitTextLines(const QString& text) {
   return lines;
 }
 
-QStringList ReadTextLines(const QString& file, bool* ok) {
+QStringList ReadTextLines(const QString& file, bool* ok, TTextForm* form) {
+  if (ok) *ok = false;
+  if (form) *form = TTextForm{};
+  // Only regular files: opening a pipe would wait for a writer forever.
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (ok) *ok = false;
-    return {};
-  }
+  if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
   if (ok) *ok = f.error() == QFileDevice::NoError;
-  return SplitTextLines(DecodeText8(bytes));
+  return SplitTextLines(DecodeText8(bytes, form));
 }
 
-bool WriteTextLines(const QString& file, const QStringList& lines, QString* error) {
-  QByteArray data;
+bool WriteTextLines(const QString& file, const QStringList& lines, QString* error,
+                    const TTextForm& form) {
+  QByteArray data = form.Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  const TTextForm body{form.Latin1, false};
   for (const QString& line : lines) {
-    data += EncodeText8(line);
+    data += EncodeText8(line, body);
     data += "\r\n";
   }
   return WriteFileAtomic(file, data, error);

@@ -103,18 +103,26 @@ void SetFixedDateFormats();
 // ---------------------------------------------------------------------------
 // Text
 
+// How an 8-bit text file was stored, so that rewriting it keeps the bytes of
+// every line that did not change.
+struct TTextForm {
+  bool Latin1 = false;  // not valid UTF-8: one character per byte
+  bool Bom = false;     // started with a UTF-8 byte order mark
+};
+
 // Decodes 8-bit text: a UTF-8 byte order mark is skipped; text that is not
 // valid UTF-8 is read as Latin-1 so that no byte is lost.
-QString DecodeText8(const QByteArray& bytes);
-QByteArray EncodeText8(const QString& text);
+QString DecodeText8(const QByteArray& bytes, TTextForm* form = nullptr);
+QByteArray EncodeText8(const QString& text, const TTextForm& form = {});
 // Splits at CR LF, LF or CR. A final line break does not add an empty line.
 QStringList SplitTextLines(const QString& text);
-// The file's lines; empty when it does not exist. *ok (when given) tells
-// whether the file could be read (a missing file counts as not read).
-QStringList ReadTextLines(const QString& file, bool* ok = nullptr);
-// Writes the lines, each followed by CR LF, through WriteFileAtomic.
-bool WriteTextLines(const QString& file, const QStringList& lines,
-                    QString* error = nullptr);
+// The file's lines; empty when it is missing or not a regular file. *ok
+// (when given) tells whether the file could be read; *form how it was stored.
+QStringList ReadTextLines(const QString& file, bool* ok = nullptr, TTextForm* form = nullptr);
+// Writes the lines, each followed by CR LF, in the given form, through
+// WriteFileAtomic.
+bool WriteTextLines(const QString& file, const QStringList& lines, QString* error = nullptr,
+                    const TTextForm& form = {});
 
 // Appends text to a file: with replace set, an existing file is deleted
 // first (false when that fails). Missing folders are created. A CR LF follows

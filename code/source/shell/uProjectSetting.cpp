@@ -20,7 +20,7 @@ bool TProjectSetting::Save() {
   // Never write next to the working folder, and never bring back the folder
   // of a project that was deleted meanwhile.
   if (dir.isEmpty() || !QFileInfo(dir).isDir()) return false;
-  return WriteTextLines(dir + "Project.txt", Lines());
+  return WriteTextLines(dir + "Project.txt", Lines(), nullptr, Form());
 }
 
 QString TProjectSetting::GameStartFile() const {

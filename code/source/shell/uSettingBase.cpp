@@ -125,12 +125,13 @@ TBaseTxtSetting::TBaseTxtSetting(const QString& fileName) { LoadLines(fileName);
 void TBaseTxtSetting::LoadLines(const QString& fileName) {
   fileName_ = fileName;
   lines_.clear();
-  if (!fileName.isEmpty()) lines_ = ReadTextLines(fileName);
+  form_ = TTextForm{};
+  if (!fileName.isEmpty()) lines_ = ReadTextLines(fileName, nullptr, &form_);
 }
 
 bool TBaseTxtSetting::Save() {
   if (fileName_.isEmpty()) return false;
-  return WriteTextLines(fileName_, lines_);
+  return WriteTextLines(fileName_, lines_, nullptr, form_);
 }
 
 QString TBaseTxtSetting::GetStr(const QString& key) const { return ValueOfKey(lines_, key); }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "shell/uFileHelpers.h"
+
 class TIniFile;
 
 // Key lookups in Name=Value lines: the first line whose part before the first
@@ -96,8 +98,11 @@ class TBaseTxtSetting {
   void SetFileName(const QString& fileName) { fileName_ = fileName; }
   // Replaces the lines by the file's lines (none when it does not exist).
   void LoadLines(const QString& fileName);
+  // How the loaded file was stored; Save writes the same way.
+  const TTextForm& Form() const { return form_; }
 
  private:
   QString fileName_;
   QStringList lines_;
+  TTextForm form_;
 };

@@ -92,12 +92,13 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   const QString newLine = OneLine(key).trimmed() + QLatin1Char('=') + OneLine(value);
-  QStringList lines = Lines();
+  TTextForm form;
+  QStringList lines = ReadTextLines(fileName_, nullptr, &form);
   const int header = FindSectionHeader(lines, section);
   if (header < 0) {
     lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
     lines.append(newLine);
-    return WriteTextLines(fileName_, lines);
+    return WriteTextLines(fileName_, lines, nullptr, form);
   }
   int end = header + 1;  // one past the section's last line
   while (end < lines.size() && !IsSectionLine(lines.at(end).trimmed())) ++end;
@@ -106,10 +107,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString k;
     if (SplitKeyValue(lines.at(i), &k, nullptr) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
       lines[i] = newLine;
-      return WriteTextLines(fileName_, lines);
+      return WriteTextLines(fileName_, lines, nullptr, form);
     }
     if (!lines.at(i).trimmed().isEmpty()) lastContent = i;
   }
   lines.insert(lastContent + 1, newLine);
-  return WriteTextLines(fileName_, lines);
+  return WriteTextLines(fileName_, lines, nullptr, form);
 }

@@ -141,6 +141,29 @@ class TestSettings : public QObject {
     QVERIFY(again.GetBool("Project", "NewFlag"));
   }
 
+  // Rewriting a file for one key keeps the bytes of every other line, also in
+  // files written in another 8-bit encoding or with a byte order mark.
+  void iniWritingKeepsOtherBytes_data() {
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<QByteArray>("fontName");
+    QTest::newRow("legacy code page") << QByteArray() << QByteArray("\xcb\xce\xcc\xe5");
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xe5\xae\x8b\xe4\xbd\x93");
+  }
+  void iniWritingKeepsOtherBytes() {
+    QFETCH(QByteArray, prefix);
+    QFETCH(QByteArray, fontName);
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/Local.ini";
+    WriteBytes(file, prefix + "[System]\r\nTxtFontName=" + fontName + "\r\nLanguage=English\r\n");
+    TSettingLocal local(file);
+    QVERIFY(local.SetLanguage("Chinese"));
+    QCOMPARE(ReadBytes(file), prefix + "[System]\r\nTxtFontName=" + fontName + "\r\nLanguage=Chinese\r\n");
+    // The same holds for the Name=Value stores.
+    TSettingHistory history(file);
+    history.Add("/p/x/");
+    QVERIFY(ReadBytes(file).startsWith(prefix + "/p/x/\r\n[System]\r\nTxtFontName=" + fontName));
+  }
+
   // A preference changed by the user is kept even when its section (or the
   // whole file) was missing at start.
   void iniWritingCreatesMissingSection() {
