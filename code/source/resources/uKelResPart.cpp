@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamWriter>
 #include <stdexcept>
 
 #include "model/uSettingSpirit.h"
@@ -24,6 +25,18 @@ QStringList FailureLines(const QString& first, const std::exception& e) {
   const QString reason = QString::fromStdString(e.what());
   if (!reason.isEmpty()) lines << reason;
   return lines;
+}
+
+// Attribute names of an element: `first` in that order where present, then
+// the rest in name order. The DOM keeps no attribute order of its own.
+QStringList OrderedAttributes(const QDomElement& el, const QStringList& first) {
+  QStringList names, rest;
+  const QDomNamedNodeMap attrs = el.attributes();
+  for (int i = 0; i < attrs.count(); ++i) rest << attrs.item(i).nodeName();
+  for (const QString& name : first)
+    if (rest.removeOne(name)) names << name;
+  rest.sort();
+  return names + rest;
 }
 
 // Closes the wait window however the operation ends.
@@ -99,7 +112,7 @@ bool TKelResPart::OpenProject(const QString& folder) {
     FRes.ScrollTo(0, 0);
     if (repaired) {
       QString error;
-      if (!WriteXmlFile(doc, path, &error)) throw TResFailure(error);
+      if (!WriteFileAtomic(path, XmlBytes(doc), &error)) throw TResFailure(error);
     }
   } catch (const std::exception& e) {
     FRes.UpdateScrollHeight();
@@ -110,11 +123,34 @@ bool TKelResPart::OpenProject(const QString& folder) {
   return true;
 }
 
+QByteArray TKelResPart::XmlBytes(const QDomDocument& doc) const {
+  QStringList itemOrder{QStringLiteral("ID")};
+  if (const TSettRes_Class* desc = FRes.ItemClass())
+    for (const TSettSpir_Save_Property& prop : desc->Save.PropList) itemOrder << prop.Name;
+  QByteArray bytes;
+  QXmlStreamWriter xml(&bytes);
+  xml.setAutoFormatting(true);
+  xml.setAutoFormattingIndent(2);
+  xml.writeStartDocument(QStringLiteral("1.0"));
+  const QDomElement root = doc.documentElement();
+  xml.writeStartElement(root.tagName());
+  for (const QString& name : OrderedAttributes(root, {"SoftVersion", "SaveTime"}))
+    xml.writeAttribute(name, root.attribute(name));
+  for (QDomElement el = root.firstChildElement(); !el.isNull(); el = el.nextSiblingElement()) {
+    xml.writeStartElement(el.tagName());
+    for (const QString& name : OrderedAttributes(el, itemOrder))
+      xml.writeAttribute(name, el.attribute(name));
+    xml.writeEndElement();
+  }
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  return bytes;
+}
+
 QDomDocument TKelResPart::BuildXml() {
   const TSettRes_Class* desc = FRes.ItemClass();
   if (!desc) throw TResFailure(Kind().ItemClass);
   QDomDocument doc;
-  doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
   QDomElement root = doc.createElement(Kind().RootElement);
   root.setAttribute("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
   root.setAttribute("SaveTime", NowText());
@@ -143,7 +179,7 @@ bool TKelResPart::SaveProject() {
     const QString path = ResFilePath(ProjectDir());
     if (path.isEmpty()) throw TResFailure(QString());
     QString error;
-    if (!WriteXmlFile(doc, path, &error)) throw TResFailure(error);
+    if (!WriteFileAtomic(path, XmlBytes(doc), &error)) throw TResFailure(error);
     // Only once the list is safely written do the current files become the
     // saved ones; a failed save can still be rolled back.
     FRes.CommitFiles();

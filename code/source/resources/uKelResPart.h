@@ -33,6 +33,9 @@ class TKelResPart : public TWorkPart {
   // The documents, for the save and build steps and for tests.
   QDomDocument BuildXml();
   nlohmann::ordered_json BuildJson();
+  // The resource file's text: "ID" first on every item, then the saved
+  // properties in the order of the class description.
+  QByteArray XmlBytes(const QDomDocument& doc) const;
 
   // Called with the new value whenever the edited flag changes.
   std::function<void(bool)> OnEditedChanged;
