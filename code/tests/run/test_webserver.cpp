@@ -286,14 +286,16 @@ class TestWebServer : public QObject {
   }
 
   // Many games writing one file at once: the server stays up, and every
-  // read, during and after, shows one complete text of one writer.
+  // read, during and after, shows one complete text of one writer (the file
+  // starts with a complete text, so an empty read is a torn one too).
   void concurrentWritesLeaveOneCompleteText() {
     constexpr int kWriters = 100;
     QSet<QByteArray> texts;
-    for (int i = 0; i < kWriters; ++i) texts.insert(QByteArray::number(i).repeated(5000));
+    for (int i = 0; i < kWriters; ++i) texts.insert(QByteArray::number(i).repeated(40000));
+    const QList<QByteArray> list = texts.values();
+    WriteAll(project_ + "WebFile/race.txt", list.first());
     std::atomic<int> failures{0}, torn{0}, reads{0};
     std::atomic<bool> writing{true};
-    const QList<QByteArray> list = texts.values();
 
     std::vector<std::thread> threads;
     for (int r = 0; r < 4; ++r) {
@@ -302,7 +304,7 @@ class TestWebServer : public QObject {
           const THttpAnswer a = Request(port_, "GET", "/?" + DataCommand("{\"file\":\"race.txt\"}"));
           ++reads;
           if (a.status != 200) ++failures;
-          else if (!a.body.isEmpty() && !texts.contains(a.body)) ++torn;
+          else if (!texts.contains(a.body)) ++torn;
         }
       });
     }
