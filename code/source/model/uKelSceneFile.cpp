@@ -319,6 +319,9 @@ void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QS
     case TSetPropResult::BadValue:
       throw TSceneFileError(QStringLiteral("%1 = \"%2\" is not a value of its type").arg(name, value));
     case TSetPropResult::InvalidValue:
+      // A value the object already has needs no assignment (an image spirit
+      // without a picture keeps ImgResID 0, which no setter accepts).
+      if (GetPublishedPropertyText(&object, name) == assigned) return;
       // Refused by the setter like any value it rejects with its own message:
       // reported, skipped, and the loading goes on.
       ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue")),
