@@ -328,6 +328,43 @@ class TestWebServer : public QObject {
     QCOMPARE(QDir(project_ + "WebFile").entryList(QDir::Files).filter("race").size(), 1);
   }
 
+  // The interface thread opens and closes projects while games write: each
+  // write lands whole in the project open when it arrived, or is refused
+  // while none is open.
+  void projectChangesDuringWrites() {
+    const QString other = program_ + "Projects/Other/";
+    QDir().mkpath(other);
+    constexpr int kWrites = 60;
+    std::vector<int> statuses(kWrites, 0);
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWrites; ++i) {
+      writers.emplace_back([&, i] {
+        const QByteArray json = "{\"cmm\":1,\"file\":\"w" + QByteArray::number(i) + ".txt\",\"text\":\"" +
+                                QByteArray::number(i).repeated(1000) + "\"}";
+        statuses[i] = Request(port_, "POST", "/", DataCommand(json)).status;
+      });
+    }
+    std::thread switcher([&] {
+      const QString folders[] = {project_, other, QString()};
+      for (int n = 0; !done; ++n) SetProjectDir(folders[n % 3]);
+    });
+    for (auto& t : writers) t.join();
+    done = true;
+    switcher.join();
+
+    for (int i = 0; i < kWrites; ++i) {
+      const QString name = QString("WebFile/w%1.txt").arg(i);
+      const int copies = int(QFile::exists(project_ + name)) + int(QFile::exists(other + name));
+      QCOMPARE(copies, statuses[i] == 200 ? 1 : 0);
+      QVERIFY(statuses[i] == 200 || statuses[i] == 403);
+      if (copies == 1) {
+        const QString path = QFile::exists(project_ + name) ? project_ + name : other + name;
+        QCOMPARE(ReadAll(path), QByteArray::number(i).repeated(1000));
+      }
+    }
+  }
+
   // The address handed to the browser carries the bound host and port and
   // the project's path below the program folder, percent-encoded.
   void addressOfAStartPage() {
