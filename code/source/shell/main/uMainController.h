@@ -1,0 +1,39 @@
+#pragma once
+// Wires the main window to the project: the project commands on its actions,
+// the start-up project, closing, the build and the web server. The work
+// windows must be registered with the main window before it is created.
+#include <QObject>
+#include <memory>
+
+#include "shell/app/uProjectCommands.h"
+
+class TfrmMain;
+class TNullWorkPart;
+
+class TMainController : public QObject, public TProjectHooks {
+  Q_OBJECT
+ public:
+  // `newProjectName` gives the folder name the scene chose for a new project.
+  TMainController(TfrmMain& main, std::function<QString()> newProjectName);
+  ~TMainController() override;
+
+  TProjectCommands& Commands() { return *commands_; }
+
+  // Open-project dialog, then Open.
+  void OpenWithDialog();
+  // Refresh, then the start page in the desktop's browser.
+  void Run();
+
+  // TProjectHooks
+  void ProjectDirChanged(const QString& dir) override;
+  void ProjectStateChanged(TProjectState state) override;
+  void HistoryChanged() override;
+  void RefreshFloatingWindows() override;
+
+ private:
+  void ConnectActions();
+
+  TfrmMain& main_;
+  std::unique_ptr<TNullWorkPart> missing_[4];
+  std::unique_ptr<TProjectCommands> commands_;
+};
