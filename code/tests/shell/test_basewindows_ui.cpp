@@ -14,6 +14,7 @@
 #include "shell/uSettingLanguage.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uFormComponents.h"
+#include "shell/ui/uTreeListHelpers.h"
 
 // A window with one component of each kind the tables address.
 class TfrmProbe : public TfrmBase {
@@ -276,6 +277,68 @@ class TestBaseWindows : public QObject {
     QVERIFY(splitter->isVisible());
     QCOMPARE(tabs->currentWidget(), p2);
     side.SetContainerVisible(nullptr, true);  // no container: nothing
+  }
+
+  void treeRowsByKey() {
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    AddTreeRow(&tree, "", 0, {"layer1", "Layer", "1"});
+    AddTreeRow(&tree, "", 0, {"layer2", "Layer", "1"});
+    QTreeWidgetItem* child = AddTreeRow(&tree, "layer2", 0, {"spirit7", "Image", "0"});
+    QCOMPARE(child->parent(), tree.topLevelItem(1));
+    QVERIFY(tree.rootIsDecorated());
+    QCOMPARE(AddTreeRow(&tree, "nobody", 0, {"x"})->parent(), nullptr);  // a top row
+    QCOMPARE(FocusedValue(&tree, 1), QString());
+    QVERIFY(FocusRow(&tree, 0, "spirit7"));
+    QVERIFY(tree.topLevelItem(1)->isExpanded());
+    QCOMPARE(FocusedValue(&tree, 1), QString("Image"));
+    QVERIFY(!FocusRow(&tree, 0, "missing"));
+
+    // Rows of kind 1 take integers only.
+    QVERIFY(FilterKey(&tree, QChar('a'), 2));  // kind 0: anything
+    QVERIFY(FocusRow(&tree, 0, "layer1"));
+    for (QChar ok : {QChar('7'), QChar('-'), QChar(0x08)}) QVERIFY(FilterKey(&tree, ok, 2));
+    for (QChar bad : {QChar('a'), QChar('.'), QChar(' ')}) QVERIFY(!FilterKey(&tree, bad, 2));
+  }
+
+  void cellColors_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    const QColor face(200, 200, 200);
+    QTest::newRow("plain") << "0" << false << false << QColor() << QColor();
+    QTest::newRow("heading") << "1" << false << false << face << QColor();
+    QTest::newRow("heading, marked column") << "1" << true << false << face << QColor(0x7D, 0x7B, 0x6F);
+    QTest::newRow("highlighted") << "2" << true << false << QColor(0xFF, 0xFF, 0x80) << QColor();
+    QTest::newRow("selected wins") << "2" << false << true << QColor(0x3F, 0x75, 0xCF) << QColor(Qt::white);
+  }
+  void cellColors() {
+    QFETCH(QString, kind);
+    QFETCH(bool, marked);
+    QFETCH(bool, selected);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    const TCellColors c = CellColors(kind, marked, selected, QColor(200, 200, 200));
+    QCOMPARE(c.Background, background);
+    QCOMPARE(c.Text, text);
+  }
+
+  void cellEditorByName() {
+    current_ = "English";
+    TfrmProbe w;
+    QTreeWidget tree;
+    tree.setColumnCount(3);
+    QTreeWidgetItem* byName = AddTreeRow(&tree, "", 0, {"er_Event", ""});
+    QTreeWidgetItem* preferred = AddTreeRow(&tree, "", 0, {"er_Event", "cbKind"});
+    QTreeWidgetItem* unknown = AddTreeRow(&tree, "", 0, {"er_None", ""});
+    QObject fallback;
+    QCOMPARE(CellEditor(&w, byName, 0, 1, &fallback), static_cast<QObject*>(w.def));
+    QCOMPARE(CellEditor(&w, preferred, 0, 1, &fallback), static_cast<QObject*>(w.combo));
+    QCOMPARE(CellEditor(&w, preferred, 0, -1, &fallback), static_cast<QObject*>(w.def));
+    QCOMPARE(CellEditor(&w, unknown, 0, 1, &fallback), &fallback);
+    QCOMPARE(CellEditor(&w, unknown, 0, 1, nullptr), nullptr);
   }
 };
 
