@@ -65,6 +65,8 @@ class TestAppGlobals : public QObject {
     QVERIFY(App().Spirit->Count() > 0);
     const bool languagesShipped = !QDir(dir + "/System/Language").entryList({"*.xml"}, QDir::Files).isEmpty();
     QCOMPARE(App().Language->Languages().isEmpty(), !languagesShipped);
+    // Local.ini names a language that is shipped.
+    if (languagesShipped) QCOMPARE(App().Language->CurrentName(), App().Local->GetLanguage());
     QVERIFY(App().ProjectSetting->Lines().isEmpty());
     QCOMPARE(messages.Count(TScriptedMessages::kError), 0);
 
