@@ -36,10 +36,9 @@ void SetValueOfKey(QStringList& lines, const QString& key, const QString& value)
 
 // ---------------------------------------------------------------------------
 
-TBaseIniSectionSetting::TBaseIniSectionSetting(TIniFile* file, const QString& name)
-    : file_(file), name_(name) {
-  if (file_) lines_ = file_->ReadSectionValues(name_);
-}
+TBaseIniSectionSetting::TBaseIniSectionSetting(TIniFile* file, const QString& name,
+                                               const QStringList& lines)
+    : file_(file), name_(name), lines_(lines) {}
 
 QString TBaseIniSectionSetting::GetStr(const QString& key) const { return ValueOfKey(lines_, key); }
 int TBaseIniSectionSetting::GetInt(const QString& key) const { return StrToIntDef(GetStr(key), 0); }
@@ -63,8 +62,8 @@ bool TBaseIniSectionSetting::SetInt(const QString& key, int value) {
 TBaseIniSetting::TBaseIniSetting(const QString& fileName) : fileName_(fileName) {
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
   file_ = std::make_unique<TIniFile>(fileName);
-  for (const QString& name : file_->ReadSections())
-    sections_.append(new TBaseIniSectionSetting(file_.get(), name));
+  for (const TIniSection& section : file_->ReadAll())
+    sections_.append(new TBaseIniSectionSetting(file_.get(), section.Name, section.Values));
 }
 
 TBaseIniSetting::~TBaseIniSetting() { qDeleteAll(sections_); }
@@ -99,7 +98,7 @@ TBaseIniSectionSetting* TBaseIniSetting::EnsureSection(const QString& name) {
   if (TBaseIniSectionSetting* existing = Section(name)) return existing;
   if (fileName_.isEmpty()) return nullptr;
   if (!file_) file_ = std::make_unique<TIniFile>(fileName_);
-  sections_.append(new TBaseIniSectionSetting(file_.get(), name));
+  sections_.append(new TBaseIniSectionSetting(file_.get(), name, {}));
   return sections_.last();
 }
 

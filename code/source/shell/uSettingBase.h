@@ -23,7 +23,7 @@ void SetValueOfKey(QStringList& lines, const QString& key, const QString& value)
 
 class TBaseIniSectionSetting {
  public:
-  TBaseIniSectionSetting(TIniFile* file, const QString& name);
+  TBaseIniSectionSetting(TIniFile* file, const QString& name, const QStringList& lines);
 
   const QString& Name() const { return name_; }
   const QStringList& Lines() const { return lines_; }

@@ -1,5 +1,7 @@
 #include "shell/uSettingIniFile.h"
 
+#include <algorithm>
+
 #include "shell/uFileHelpers.h"
 
 namespace {
@@ -54,31 +56,38 @@ bool TIniFile::SplitKeyValue(const QString& line, QString* key, QString* value) 
   return true;
 }
 
-QStringList TIniFile::ReadSections() const {
-  QStringList names;
+QList<TIniSection> TIniFile::ReadAll() const {
+  QList<TIniSection> sections;
+  TIniSection* current = nullptr;  // nullptr outside a section or in a repeated one
   for (const QString& line : Lines()) {
     QString name;
-    if (IsSectionLine(line.trimmed(), &name) && !names.contains(name)) names.append(name);
+    if (IsSectionLine(line.trimmed(), &name)) {
+      current = nullptr;
+      const bool repeated = std::any_of(sections.cbegin(), sections.cend(),
+                                        [&](const TIniSection& s) { return s.Name == name; });
+      if (!repeated) {
+        sections.append(TIniSection{name, {}});
+        current = &sections.last();
+      }
+      continue;
+    }
+    QString key, value;
+    if (current && SplitKeyValue(line, &key, &value))
+      current->Values.append(key + QLatin1Char('=') + value);
   }
+  return sections;
+}
+
+QStringList TIniFile::ReadSections() const {
+  QStringList names;
+  for (const TIniSection& section : ReadAll()) names.append(section.Name);
   return names;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
-  QStringList values;
-  bool inSection = false;
-  bool seen = false;
-  for (const QString& line : Lines()) {
-    QString name;
-    if (IsSectionLine(line.trimmed(), &name)) {
-      if (inSection) break;
-      inSection = !seen && name == section;
-      seen = seen || inSection;
-      continue;
-    }
-    QString key, value;
-    if (inSection && SplitKeyValue(line, &key, &value)) values.append(key + QLatin1Char('=') + value);
-  }
-  return values;
+  for (const TIniSection& s : ReadAll())
+    if (s.Name == section) return s.Values;
+  return {};
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key,

@@ -5,8 +5,14 @@
 // case (the first matching line wins). Writing reads the file afresh, changes
 // or adds one line and writes the file back in one piece, keeping every other
 // line (comments, order, unknown keys) as it was.
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+struct TIniSection {
+  QString Name;
+  QStringList Values;  // "key=value" lines, keys and values trimmed
+};
 
 class TIniFile {
  public:
@@ -14,6 +20,9 @@ class TIniFile {
 
   const QString& FileName() const { return fileName_; }
 
+  // Every section in file order, read in one pass; a name that occurs twice
+  // counts once, with the lines of its first occurrence.
+  QList<TIniSection> ReadAll() const;
   // Names of the sections in file order (as written in the file).
   QStringList ReadSections() const;
   // "key=value" lines of the first section whose name equals the argument
