@@ -1,0 +1,289 @@
+// The scene design window: project commands with the tab marker, actions
+// by key, mouse selection on the canvas, dragging the resize frame, keys
+// that move and size the selection, and the canvas following its size.
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "common/scene_fixture.h"
+#include "design/ui/uUIDesign.h"
+#include "model/uKelBitmap.h"
+#include "model/uKelResRef.h"
+#include "model/ui/uKelFrame.h"
+#include "model/ui/uKelImgView.h"
+
+namespace {
+
+// Image resources of 40 x 30 pixels, numbered 1 to 9.
+class TFakeImage : public TKelImgResRef {
+ public:
+  explicit TFakeImage(int id) : FId(id) {}
+  int ResID() const override { return FId; }
+  QString PictureFile() const override { return QString(); }
+  int ImageWidth() const override { return 40; }
+  int ImageHeight() const override { return 30; }
+  int HorzFrameCount() const override { return 1; }
+  int VertFrameCount() const override { return 1; }
+  int TotalFrameCount() const override { return 1; }
+  int SingleFrameWidth() const override { return 40; }
+  int SingleFrameHeight() const override { return 30; }
+  QString ImageContent() const override { return QString(); }
+  bool IsBlank() const override { return false; }
+  bool IsShownInProperty() const override { return false; }
+  QImage Picture() const override { return QImage(); }
+  QList<TKelSpirit*>& SpiritImageList() override { return FUsers; }
+
+ private:
+  int FId;
+  QList<TKelSpirit*> FUsers;
+};
+
+class TFakeLookup : public TKelResLookup {
+ public:
+  TFakeLookup() {
+    for (int i = 1; i <= 9; ++i) FItems.push_back(std::make_unique<TFakeImage>(i));
+  }
+  TKelImgResRef* ImageItemByID(int id) const override {
+    return id >= 1 && id <= 9 ? FItems[id - 1].get() : nullptr;
+  }
+  TKelTxtResRef* TextItemByID(int) const override { return nullptr; }
+
+ private:
+  std::vector<std::unique_ptr<TFakeImage>> FItems;
+};
+
+// The design window docked in a tab, as the main window holds it.
+struct TWindowFixture : TSceneFixture {
+  TWindowFixture() {
+    tabs.resize(1100, 800);
+    page = new QWidget;
+    tabs.addTab(page, "Scene");
+    window = new TfrmUIDesign;
+    window->EmbedInto(page);
+    tabs.show();
+    SetResLookup(&lookup);
+  }
+  ~TWindowFixture() { SetResLookup(nullptr); }
+
+  bool New() {
+    const bool ok = window->NewProject();
+    SetProjectState(psNew);
+    QCoreApplication::processEvents();
+    return ok;
+  }
+  void Key(int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent event(QEvent::KeyPress, key, mods);
+    window->CanvasKey(&event);
+  }
+  QPoint ViewPoint(const QPointF& canvasPoint) const {
+    return window->Canvas()->mapFromScene(canvasPoint);
+  }
+  TKelProject& P() const { return *window->Project(); }
+
+  TFakeLookup lookup;
+  QTabWidget tabs;
+  QWidget* page;
+  TfrmUIDesign* window;
+};
+
+}  // namespace
+
+class TestUIDesign : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void projectCommandsMarkTheTab() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.P().Selection().Count(), 1);
+    QCOMPARE(fx.P().Selection()[0], &fx.P());
+    QVERIFY(!fx.window->IsEdited());
+
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    fx.Key(Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(fx.P().RealLayerCount(), 1);
+    QCOMPARE(fx.P().RealSpiritCount(), 1);
+    QVERIFY(fx.window->IsEdited());
+    QCOMPARE(fx.tabs.tabText(0), QString("Scene *"));
+
+    QVERIFY(fx.window->SaveProject());
+    QCOMPARE(fx.tabs.tabText(0), QString("Scene"));
+    QVERIFY(QFile::exists(fx.SaveFile("Layer00001.xml")));
+    QVERIFY(fx.window->BuildOutput());
+    QVERIFY(QFile::exists(fx.project + "output/quolvex_Object.json"));
+
+    QVERIFY(fx.window->CloseProject());
+    SetProjectState(psNone);
+    QVERIFY(!fx.window->isVisible());
+    QCOMPARE(fx.P().RealLayerCount(), 0);
+
+    QVERIFY(fx.window->OpenProject(fx.project));
+    SetProjectState(psOpened);
+    QVERIFY(fx.window->isVisible());
+    QCOMPARE(fx.P().RealSpiritCount(), 1);
+    QVERIFY(!fx.window->IsEdited());
+    QCOMPARE(fx.messages.Errors(), QStringList());
+  }
+
+  void failedOpenReportsAndStaysHidden() {
+    TWindowFixture fx;
+    fx.window->hide();
+    fx.Write(fx.SaveFile("Project.xml"), "<Project>");
+    QVERIFY(!fx.window->OpenProject(fx.project));
+    QVERIFY(!fx.window->isVisible());
+    QCOMPARE(fx.messages.Errors(), QStringList{"OpenPrjFail_UI"});
+  }
+
+  void clickSelectsSpiritThenEmptyCanvasSelectsProject() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelSpirit* spirit = AddSpirit(fx.P(), fx.P().CurrentLayer(), stPanel);
+    fx.P().SelectOnly(&fx.P());
+    QCoreApplication::processEvents();
+    QWidget* viewport = fx.window->Canvas()->viewport();
+    const QPoint inside = fx.ViewPoint(spirit->CanvasRect().center());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, inside);
+    QCOMPARE(fx.P().Selection().Count(), 1);
+    QCOMPARE(fx.P().Selection()[0], spirit);
+
+    const QPoint outside = fx.ViewPoint(QPointF(spirit->CanvasRect().right() + 50, 5));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, outside);
+    QCOMPARE(fx.P().Selection()[0], &fx.P());
+  }
+
+  void draggingTheFrameResizesTheSpirit() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage, 100, 100, 80, 60));
+    spirit->SetCanDragSize(1);
+    fx.P().SelectOnly(spirit);
+    QCoreApplication::processEvents();
+    TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
+    QVERIFY(frame);
+    const QRectF rect = spirit->CanvasRect();
+    // Right edge, halfway down: a side handle.
+    QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
+    frame->DragTo(QPointF(rect.right() + 21, rect.center().y()));
+    frame->EndDrag();
+    QCOMPARE(spirit->Width(), 100);
+    QCOMPARE(spirit->X(), 100);
+    QVERIFY(spirit->IsEdited());
+  }
+
+  void keysMoveAndSizeTheSelection_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QRect>("expected");  // from X 10, Y 20, 50 x 40
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+    QTest::newRow("ctrl+right") << int(Qt::Key_Right) << ctrl << QRect(11, 20, 50, 40);
+    QTest::newRow("ctrl+up") << int(Qt::Key_Up) << ctrl << QRect(10, 19, 50, 40);
+    QTest::newRow("ctrl+shift+left") << int(Qt::Key_Left) << (ctrl | shift) << QRect(6, 20, 50, 40);
+    QTest::newRow("ctrl+shift+down") << int(Qt::Key_Down) << (ctrl | shift) << QRect(10, 24, 50, 40);
+    QTest::newRow("shift+right") << int(Qt::Key_Right) << shift << QRect(10, 20, 51, 40);
+    QTest::newRow("shift+up") << int(Qt::Key_Up) << shift << QRect(10, 20, 50, 39);
+    QTest::newRow("alt+left") << int(Qt::Key_Left) << alt << QRect(9, 20, 51, 40);
+    QTest::newRow("alt+right") << int(Qt::Key_Right) << alt << QRect(11, 20, 49, 40);
+    QTest::newRow("alt+up") << int(Qt::Key_Up) << alt << QRect(10, 19, 50, 41);
+    QTest::newRow("alt+down") << int(Qt::Key_Down) << alt << QRect(10, 21, 50, 39);
+    QTest::newRow("plain arrow") << int(Qt::Key_Right) << 0 << QRect(10, 20, 50, 40);
+  }
+  void keysMoveAndSizeTheSelection() {
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QRect, expected);
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelLayer* layer = fx.P().CurrentLayer();
+    TKelSpirit* image = AddSpirit(fx.P(), layer, stImage, 10, 20, 50, 40);
+    TKelSpirit* panel = AddSpirit(fx.P(), layer, stPanel);
+    const QRect panelBefore(panel->X(), panel->Y(), panel->Width(), panel->Height());
+    fx.P().Selection().Clear();
+    fx.P().Selection().Add(panel);
+    fx.P().Selection().Add(image);
+    fx.Key(key, Qt::KeyboardModifiers(mods));
+    QCOMPARE(QRect(image->X(), image->Y(), image->Width(), image->Height()), expected);
+    QCOMPARE(QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()), panelBefore);
+  }
+
+  void chosenImagesAreCascadedAndSelected() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.window->SetImageChooser([] { return QList<int>{2, 5, 7}; });
+    fx.Key(Qt::Key_I, Qt::AltModifier);  // no layer yet: one is made first
+    QCOMPARE(fx.P().RealLayerCount(), 1);
+    QCOMPARE(fx.P().Selection().Count(), 3);
+    auto* first = qobject_cast<TKelSpiritImage*>(fx.P().Selection()[0]);
+    for (int i = 0; i < 3; ++i) {
+      auto* s = qobject_cast<TKelSpiritImage*>(fx.P().Selection()[i]);
+      QVERIFY(s);
+      QCOMPARE(s->X(), first->X() + 20 * i);
+      QCOMPARE(s->Y(), first->Y() + 20 * i);
+      QCOMPARE(s->SizeCalcMode(), 2);
+      QCOMPARE(s->Width(), 40);
+      QCOMPARE(s->ImgResID(), QList<int>({2, 5, 7})[i]);
+    }
+    QCOMPARE(fx.messages.Errors(), QStringList());
+  }
+
+  void doubleClickOpensEventOrEditor() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    QSignalSpy event(fx.window, &TfrmUIDesign::OpenEventCodeRequested);
+    QSignalSpy editor(fx.window, &TfrmUIDesign::ShowCodeEditorRequested);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelSpirit* image = AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage);
+    TKelSpirit* panel = AddSpirit(fx.P(), fx.P().CurrentLayer(), stPanel);
+    fx.P().SelectOnly(image);
+    fx.window->CanvasDoubleClicked();
+    QCOMPARE(event.count(), 1);
+    QCOMPARE(event[0][1].toString(), QString("MouseDown"));
+    fx.P().SelectOnly(panel);
+    fx.window->CanvasDoubleClicked();
+    QCOMPARE(editor.count(), 1);
+  }
+
+  void canvasGrowsTheSceneToItsSize() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetSceneWidth(800);
+    fx.tabs.resize(1600, 900);
+    QCoreApplication::processEvents();
+    fx.window->CanvasResized();
+    QVERIFY(fx.window->Canvas()->ViewportWidth() > 800);
+    QCOMPARE(fx.P().SceneWidth(), fx.window->Canvas()->ViewportWidth());
+  }
+
+  void selectionOrders() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelLayer* layer = fx.P().CurrentLayer();
+    auto* a = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 30, 5));
+    auto* b = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 10, 7));
+    auto* c = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 20, 6));
+    a->SetCoordParentID(c->ID());
+    fx.P().Selection().Clear();
+    for (TKelUI* o : QList<TKelUI*>{a, layer, c, b}) fx.P().Selection().Add(o);
+    QCOMPARE(fx.window->SelectedByX(), (QList<TKelUI*>{b, c, a, layer}));
+    QCOMPARE(fx.window->SelectedByY(), (QList<TKelUI*>{a, c, b, layer}));
+    QCOMPARE(fx.window->SelectedByLayerOrder(), (QList<TKelUI*>{layer, a, b, c}));
+    QCOMPARE(fx.window->SelectedParentsFirst(), (QList<TKelUI*>{c, a, layer, b}));
+  }
+};
+
+QTEST_MAIN(TestUIDesign)
+#include "test_uidesign_ui.moc"
