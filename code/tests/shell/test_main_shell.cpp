@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "shell/main/uMain.h"
 #include "shell/main/uStartup.h"
+#include "shell/uBusyHooks.h"
 #include "shell/uAppContext.h"
 #include "shell/uSettingConfig.h"
 #include "shell/uSettingDemo.h"
@@ -17,6 +19,7 @@
 #include "shell/uSettingLocal.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgHotKey.h"
+#include "shell/ui/uDlgMessage.h"
 #include "shell/ui/uShellOpen.h"
 
 class TfrmTestWork : public TfrmBaseChild {
@@ -254,10 +257,19 @@ class TestMainShell : public QObject {
     QVERIFY(side->isVisible());
     QVERIFY(work->activated > before);
 
-    QVERIFY(main.DisableWindows());
+    DisableWindows();
     QVERIFY(!main.isEnabled());
     QVERIFY(!side->isEnabled());
-    main.EnableWindows();
+    // A message shown during the long operation can still be answered.
+    QTimer::singleShot(0, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dlg = qobject_cast<TdlgMessage*>(w); dlg && dlg->isVisible()) {
+          QVERIFY(dlg->isEnabled());
+          dlg->Buttons().first()->click();
+        }
+    });
+    QVERIFY(TdlgMessage::AskYesNo({"still usable?"}));
+    EnableWindows();
     QVERIFY(main.isEnabled());
     QVERIFY(side->isEnabled());
   }

@@ -376,13 +376,14 @@ void TfrmMain::RefreshFloatWindows() {
 
 void TfrmMain::SetProjectDir(const QString& path) {
   ::SetProjectDir(path);
+  if (!::ProjectDir().isEmpty()) QDir().mkpath(::ProjectDir());
+  UpdateCaption();
+}
+
+void TfrmMain::UpdateCaption() {
   const QString dir = ::ProjectDir();
-  if (dir.isEmpty()) {
-    setWindowTitle(ApplicationTitle());
-    return;
-  }
-  QDir().mkpath(dir);
-  setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + dir);
+  setWindowTitle(dir.isEmpty() ? ApplicationTitle()
+                               : ApplicationTitle() + QStringLiteral(" - ") + dir);
 }
 
 void TfrmMain::SetProjectState(TProjectState state) {
@@ -503,8 +504,7 @@ void TfrmMain::ApplyLanguage() {
   TfrmBase::ApplyLanguage();
   RebuildDemoMenu();
   RebuildHelpMenu();
-  // The title may be a language text: keep the project folder behind it.
-  SetProjectDir(::ProjectDir());
+  UpdateCaption();  // a language entry for the window's own caption must not hide the folder
 }
 
 // --- enabling and locking ------------------------------------------------------

@@ -92,7 +92,9 @@ class TfrmMain : public TfrmBase {
   // return to their wanted visibility, others hide; then ActivateView.
   void RefreshFloatWindows();
 
-  bool DisableWindows();  // hourglass and locked windows; false when already locked
+  // The window lock behind DisableWindows / EnableWindows: the hourglass,
+  // and the main window, floating side windows and extra windows disabled.
+  bool DisableWindows();  // false when already locked
   void EnableWindows();
 
  signals:
@@ -124,6 +126,7 @@ class TfrmMain : public TfrmBase {
   void LoadBackground();
   void RegisterFont();
   void ShowFolder(const QString& folder);
+  void UpdateCaption();
   void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
   void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
 

@@ -9,7 +9,9 @@
 QString ApplicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 TfrmBaseDialog::TfrmBaseDialog(QWidget* parent)
-    : TfrmBase(parent ? parent : TfrmBase::MainForm(),
+    // Not a child of the main window: long operations disable that window,
+    // and a dialog they show must stay usable.
+    : TfrmBase(parent,
                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(ApplicationTitle());
