@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "run/uCliServe.h"
+#include "shell/app/uCliBuild.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 
@@ -19,6 +20,7 @@ struct TCliCommand {
 };
 
 const TCliCommand kCommands[] = {
+    {"build", &kBuildUsage, RunBuildCommand},
     {"serve", &kServeUsage, RunServeCommand},
 };
 

@@ -1,0 +1,41 @@
+#include "model/uKelScenePart.h"
+
+#include "model/uKelProject.h"
+#include "model/uKelSceneJson.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+#include "shell/uProjectFolders.h"
+
+TKelScenePart::TKelScenePart()
+    : FOwned(std::make_unique<TKelProject>()), FProject(FOwned.get()), FScene(*FProject) {}
+
+TKelScenePart::TKelScenePart(TKelProject& project) : FProject(&project), FScene(project) {}
+
+TKelScenePart::~TKelScenePart() = default;
+
+QString TKelScenePart::NewProjectName() const { return FProject->Name(); }
+
+bool TKelScenePart::NewProject() { return FScene.NewProject(ProjectsDir()); }
+
+bool TKelScenePart::OpenProject(const QString& folder) { return FScene.OpenProject(folder); }
+
+bool TKelScenePart::SaveProject() {
+  if (!IsEdited()) return true;
+  return FScene.SaveProject(ProjectDir());
+}
+
+bool TKelScenePart::CloseProject() { return FScene.CloseProject(); }
+
+bool TKelScenePart::BuildOutput() {
+  const QString output = ProjectSubDir(ProjectDir(), QStringLiteral("output/"), true);
+  // Without an open project there is no folder to build into (and an empty
+  // path would write into the working directory).
+  if (output.isEmpty()) {
+    ShowError({KelMsgText(QStringLiteral("Err_BuildJS_Project"))});
+    return false;
+  }
+  return TKelSceneJson::BuildAll(*FProject, output);
+}
+
+// The edited flag of every layer, group and spirit climbs to the project.
+bool TKelScenePart::IsEdited() const { return FProject->IsEdited(); }
