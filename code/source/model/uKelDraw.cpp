@@ -6,6 +6,9 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace KelDraw {
 
@@ -19,14 +22,36 @@ int PositiveMod(int a, int b) {
   return r < 0 ? r + b : r;
 }
 
-// Copies `source` (a part of `sheet`) stretched onto `target`, replacing the
-// pixels there: the sheet's alpha is kept as it is, not blended.
+// Copies the part `from` of `sheet` stretched onto the part `to` of
+// `target`, nearest pixel, replacing what was there: the sheet's alpha is
+// kept, not blended. Sheet pixels outside the sheet count as transparent.
+// (A plain loop: several times faster than a painter for these small copies,
+// which matters when thousands of spirits draw at once.)
 void StretchCopy(QImage& target, const QRect& to, const QImage& sheet, const QRect& from) {
   if (target.isNull() || sheet.isNull() || to.isEmpty() || from.isEmpty()) return;
-  QPainter p(&target);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.drawImage(QRectF(to), sheet, QRectF(from));
+  Q_ASSERT(target.format() == kFormat && sheet.format() == kFormat);
+  const QRect clipped = to & target.rect();
+  if (clipped.isEmpty()) return;
+  const qint64 tw = to.width(), th = to.height(), fw = from.width(), fh = from.height();
+  // Source column of each target column: the source pixel under its centre.
+  std::vector<int> column(size_t(clipped.width()));
+  for (int x = clipped.left(); x <= clipped.right(); ++x)
+    column[size_t(x - clipped.left())] =
+        from.left() + int(((2 * qint64(x - to.left()) + 1) * fw) / (2 * tw));
+  const int sw = sheet.width(), sh = sheet.height();
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    const int sy = from.top() + int(((2 * qint64(y - to.top()) + 1) * fh) / (2 * th));
+    auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + clipped.left();
+    if (sy < 0 || sy >= sh) {
+      std::fill(out, out + clipped.width(), QRgb(0));
+      continue;
+    }
+    const auto* in = reinterpret_cast<const QRgb*>(sheet.constScanLine(sy));
+    for (size_t i = 0; i < column.size(); ++i) {
+      const int sx = column[i];
+      out[i] = sx >= 0 && sx < sw ? in[sx] : 0;
+    }
+  }
 }
 
 QImage SheetCopy(const QImage& sheet) {
@@ -87,8 +112,7 @@ void DrawFrame(QImage& target, const QImage& sheet, int frameNumber, int framesP
     return;
   }
   ResizeImage(target, frameWidth, frameHeight);
-  ClearTransparent(target);
-  StretchCopy(target, target.rect(), sheet, from);
+  StretchCopy(target, target.rect(), SheetCopy(sheet), from);
 }
 
 QString MapTextFrames(const QString& text, const QString& content, QList<int>* frames) {
@@ -121,14 +145,12 @@ void DrawFrameRow(QImage& target, const QImage& sheet, const QList<int>& frames,
     return;
   }
   ResizeImage(target, frameWidth * int(frames.size()), frameHeight);
-  ClearTransparent(target);
-  QPainter p(&target);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
+  const QImage source = SheetCopy(sheet);
   for (int i = 0; i < frames.size(); ++i) {
     const int k = PositiveMod(frames[i] - 1, totalCount);
     const QRect from((k % framesPerRow) * frameWidth, (k / framesPerRow) * frameHeight,
                      frameWidth, frameHeight);
-    p.drawImage(QRectF(frameWidth * i, 0, frameWidth, frameHeight), sheet, QRectF(from));
+    StretchCopy(target, QRect(frameWidth * i, 0, frameWidth, frameHeight), source, from);
   }
 }
 
@@ -172,13 +194,11 @@ void DrawNineGrid(QImage& target, const QImage& sheet, int frameWidth, int frame
       {L, fh - B, fw - R, fh, L, H - B, W - R, H},           // bottom side
       {L, T, fw - R, fh - B, L, T, W - R, H - B},            // centre
   };
-  QPainter p(&target);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
   for (const Piece& s : pieces) {
     // An empty source or target has nothing to show.
     if (s.sl >= s.sr || s.st >= s.sb || s.tl >= s.tr || s.tt >= s.tb) continue;
-    p.drawImage(QRectF(s.tl, s.tt, s.tr - s.tl, s.tb - s.tt), cell,
-                QRectF(s.sl, s.st, s.sr - s.sl, s.sb - s.st));
+    StretchCopy(target, QRect(QPoint(s.tl, s.tt), QPoint(s.tr - 1, s.tb - 1)), cell,
+                QRect(QPoint(s.sl, s.st), QPoint(s.sr - 1, s.sb - 1)));
   }
 }
 
@@ -197,6 +217,18 @@ void DrawPanel(QImage& target, int width, int height, bool transparent) {
 }
 
 QFont KelTextFont(const QString& name, int sizePoints, bool bold, int textStyle) {
+  // Scenes draw thousands of texts in one font: keep the last one made.
+  struct TKey {
+    QString name;
+    int size;
+    bool bold;
+    int style;
+    bool operator==(const TKey&) const = default;
+  };
+  thread_local std::optional<std::pair<TKey, QFont>> last;
+  const TKey key{name, sizePoints, bold, textStyle};
+  if (last && last->first == key) return last->second;
+
   QFont font;
   if (!name.isEmpty()) font.setFamily(name);
   // Points at 96 dots per inch, so that the size does not depend on the
@@ -207,6 +239,7 @@ QFont KelTextFont(const QString& name, int sizePoints, bool bold, int textStyle)
   font.setStrikeOut(textStyle == 3);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setKerning(false);
+  last.emplace(key, font);
   return font;
 }
 
