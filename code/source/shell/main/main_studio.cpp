@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   // Started by anything but the exact word "run": end silently.
   if (!IsRunArgument(argc, argv)) return 0;
   QApplication app(argc, argv);
+  SetHintDuration(app, 6000);
   SetProgramDir(QCoreApplication::applicationDirPath());
   CleanBitmapFolder(ProgramDir());  // before any store reads the bitmap table
   CreateGlobals();

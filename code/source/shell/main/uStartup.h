@@ -2,6 +2,8 @@
 // The steps of process start that come before any window.
 #include <QString>
 
+class QApplication;
+
 // The program runs only when its first argument is exactly "run".
 bool IsRunArgument(int argc, const char* const* argv);
 
@@ -9,3 +11,6 @@ bool IsRunArgument(int argc, const char* const* argv);
 // below `programDir` is removed at start, so that the windows keep the
 // pictures they were designed with. Failures are ignored.
 void CleanBitmapFolder(const QString& programDir);
+
+// Hints stay visible for `milliseconds` (unless the pointer leaves first).
+void SetHintDuration(QApplication& app, int milliseconds);

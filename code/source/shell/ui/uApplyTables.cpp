@@ -31,16 +31,6 @@ QObject* FindBelow(QObject* parent, const QString& name) {
   return nullptr;
 }
 
-// The tab widget showing `page`, and the page's index in it.
-QTabWidget* TabOfPage(QWidget* page, int* index) {
-  QWidget* stack = page->parentWidget();
-  if (!qobject_cast<QStackedWidget*>(stack)) return nullptr;
-  auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-  if (!tabs) return nullptr;
-  *index = tabs->indexOf(page);
-  return *index >= 0 ? tabs : nullptr;
-}
-
 bool SetCaption(QObject* c, const QString& value) {
   if (auto* a = qobject_cast<QAction*>(c)) {
     a->setText(value);
@@ -89,6 +79,16 @@ QVariant Converted(const QMetaProperty& prop, const QString& value) {
 }
 
 }  // namespace
+
+QTabWidget* TabOfPage(QWidget* page, int* index) {
+  if (!page) return nullptr;
+  QWidget* stack = page->parentWidget();
+  if (!qobject_cast<QStackedWidget*>(stack)) return nullptr;
+  auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+  if (!tabs) return nullptr;
+  *index = tabs->indexOf(page);
+  return *index >= 0 ? tabs : nullptr;
+}
 
 QObject* FindComponent(QWidget* form, const QString& name) {
   if (!form || name.isEmpty()) return nullptr;

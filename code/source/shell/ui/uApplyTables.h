@@ -5,6 +5,7 @@
 #include <QString>
 
 class QObject;
+class QTabWidget;
 class QWidget;
 struct TSettLang_UI_FormClass;
 struct TSettLang_Bmp_FormClass;
@@ -12,6 +13,10 @@ struct TSettLang_Bmp_FormClass;
 // The window's component named `name` ("Self" is the window itself). The
 // search covers the window's children but not other windows embedded in it.
 QObject* FindComponent(QWidget* form, const QString& name);
+
+// The tab widget that shows `page` as one of its tabs, and the page's index
+// there; null when the widget is no tab page.
+QTabWidget* TabOfPage(QWidget* page, int* index);
 
 // Sets the component property the table names from its text, converted to
 // the property's type. False when the component has no such property.

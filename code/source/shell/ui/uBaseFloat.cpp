@@ -4,24 +4,15 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "shell/ui/uApplyTables.h"
+
 namespace {
 
 const QString kEditedMarker = QStringLiteral(" *");
-
-QTabWidget* TabOfPage(QWidget* page, int* index) {
-  if (!page) return nullptr;
-  QWidget* stack = page->parentWidget();
-  if (!qobject_cast<QStackedWidget*>(stack)) return nullptr;
-  auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-  if (!tabs) return nullptr;
-  *index = tabs->indexOf(page);
-  return *index >= 0 ? tabs : nullptr;
-}
 
 bool AnyTabVisible(const QTabWidget* tabs) {
   for (int i = 0; i < tabs->count(); ++i)
