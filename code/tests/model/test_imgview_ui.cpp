@@ -92,6 +92,7 @@ class TestImgView : public QObject {
   void hitTest();
   void scrolling();
   void keysGoToHost();
+  void wheel();
 };
 
 void TestImgView::mirrorsLayers() {
@@ -407,6 +408,28 @@ void TestImgView::keysGoToHost() {
   QCOMPARE(f.view.ScrollPosition(), QPoint(0, 0));  // arrows do not scroll by themselves
   QCOMPARE(f.view.focusPolicy(), Qt::StrongFocus);
   QVERIFY(f.view.horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded);
+}
+
+void TestImgView::wheel() {
+  TFixture f;
+  f.view.SetContentSize(QSizeF(300, 2000));
+  QSignalSpy turned(&f.view, &TKelImgView::WheelTurned);
+  auto turn = [&](int delta) {
+    QWheelEvent event(QPointF(50, 50), f.view.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view.viewport(), &event);
+  };
+  // A host that scrolls by its own step hears the turn and nothing moves.
+  f.view.SetWheelScrolls(false);
+  turn(-120);
+  QCOMPARE(turned.count(), 1);
+  QCOMPARE(turned[0][0].toInt(), -120);
+  QCOMPARE(f.view.ScrollPosition(), QPoint(0, 0));
+  // Otherwise the view scrolls as well.
+  f.view.SetWheelScrolls(true);
+  turn(-120);
+  QCOMPARE(turned.count(), 2);
+  QVERIFY(f.view.ScrollPosition().y() > 0);
 }
 
 QTEST_MAIN(TestImgView)

@@ -44,6 +44,8 @@ class TKelImgView : public QGraphicsView, public TKelLayerObserver {
   void SetScrollPosition(const QPoint& point);  // clamped to the range
   void ScrollBy(int dx, int dy);
   int VerticalScrollMax() const;
+  // When false the wheel only reports WheelTurned (the host scrolls itself).
+  void SetWheelScrolls(bool value) { FWheelScrolls = value; }
 
   // Frame items for tests and for the host (null when the layer shows none).
   TKelFrame* FrameOf(TKelBitmap* layer) const;
@@ -95,9 +97,4 @@ class TKelImgView : public QGraphicsView, public TKelLayerObserver {
   bool FPressOnEmpty = false;
   bool FLeftPressed = false;
   bool FWheelScrolls = true;
-  friend class TKelLayerItem;
-
- public:
-  // When false the wheel only reports WheelTurned (the host scrolls itself).
-  void SetWheelScrolls(bool value) { FWheelScrolls = value; }
 };
