@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
 #include "model/uKelSpirit.h"
 #include "model/uKelSpiritKinds.h"
 #include "shell/uAppContext.h"
+#include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
 
 namespace {
@@ -291,11 +291,7 @@ void TKelProject::RenameProjectFolder(const QString& value) {
            p = p.nextSiblingElement(QStringLiteral("Property")))
         if (p.attribute(QStringLiteral("Name")) == QLatin1String("Name")) {
           p.setAttribute(QStringLiteral("Value"), value);
-          QSaveFile out(xmlPath);
-          if (out.open(QIODevice::WriteOnly)) {
-            out.write(doc.toByteArray(2));
-            out.commit();
-          }
+          WriteXmlFile(doc, xmlPath);
           break;
         }
     }

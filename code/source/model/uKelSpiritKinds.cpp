@@ -7,11 +7,30 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "model/uKelResRef.h"
+#include "shell/uAppContext.h"
 #include "shell/uMessages.h"
+#include "shell/uSettingConfig.h"
+#include "shell/uSettingLocal.h"
 
 TKelSpiritDefaults& SpiritDefaults() {
   static TKelSpiritDefaults defaults;
   return defaults;
+}
+
+TKelSpiritDefaults CurrentSpiritDefaults() {
+  TKelSpiritDefaults d = SpiritDefaults();
+  if (!d.ReadSettings) return d;
+  if (const TSettingConfig* config = App().Config) {
+    auto take = [](int& field, int value) {
+      if (value > 0) field = value;
+    };
+    take(d.ImageWidth, config->DefNullSpiritSize_ImageWidth());
+    take(d.ImageHeight, config->DefNullSpiritSize_ImageHeight());
+    take(d.ImgTxtWidth, config->DefNullSpiritSize_ImgTxtWidth());
+    take(d.ImgTxtHeight, config->DefNullSpiritSize_ImgTxtHeight());
+  }
+  if (const TSettingLocal* local = App().Local) d.TxtFontName = local->TxtFontName();
+  return d;
 }
 
 namespace {
@@ -87,8 +106,8 @@ void TKelSpiritImage::ForgetImageItem() {
   if (FBitmap) Redraw();
 }
 
-int TKelSpiritImage::GetDefaultWidth() const { return SpiritDefaults().ImageWidth; }
-int TKelSpiritImage::GetDefaultHeight() const { return SpiritDefaults().ImageHeight; }
+int TKelSpiritImage::GetDefaultWidth() const { return CurrentSpiritDefaults().ImageWidth; }
+int TKelSpiritImage::GetDefaultHeight() const { return CurrentSpiritDefaults().ImageHeight; }
 
 bool TKelSpiritImage::HasUsableItem() const { return FItem && !FItem->IsBlank(); }
 
@@ -332,7 +351,7 @@ void TKelSpiritText::ResetData() {
   FAutoSizeCheck = true;
 }
 
-QString TKelSpiritText::FontName() const { return SpiritDefaults().TxtFontName; }
+QString TKelSpiritText::FontName() const { return CurrentSpiritDefaults().TxtFontName; }
 QString TKelSpiritText::FontColorStr() const { return KelDraw::KelColorStr(static_cast<quint32>(FFontColor)); }
 QString TKelSpiritText::BackColorStr() const { return KelDraw::KelColorStr(static_cast<quint32>(FBackColor)); }
 
@@ -503,8 +522,8 @@ void TKelSpiritImageText::SetIsEdited(bool value) {
     project->Observers().ResWindow->TextItemUsersChanged(FItem);
 }
 
-int TKelSpiritImageText::GetDefaultWidth() const { return SpiritDefaults().ImgTxtWidth; }
-int TKelSpiritImageText::GetDefaultHeight() const { return SpiritDefaults().ImgTxtHeight; }
+int TKelSpiritImageText::GetDefaultWidth() const { return CurrentSpiritDefaults().ImgTxtWidth; }
+int TKelSpiritImageText::GetDefaultHeight() const { return CurrentSpiritDefaults().ImgTxtHeight; }
 
 int TKelSpiritImageText::TxtResID() const { return FItem ? FItem->ResID() : 0; }
 

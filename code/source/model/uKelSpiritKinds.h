@@ -10,17 +10,23 @@
 class TKelImgResRef;
 class TKelTxtResRef;
 
-// Sizes and font the spirits take from the program settings. Filled from
-// the configuration at start-up (section "System": "DefNullSpiritSize_*",
-// "TxtFontName"); tests set them directly.
+// Sizes and font the spirits take from the program settings: section
+// "System" of the configuration ("DefNullSpiritSize_*") and of the local
+// settings ("TxtFontName"). While those stores are loaded (App().Config,
+// App().Local) and ReadSettings is set, their values win; a size the
+// configuration lacks (0 or less) keeps the value here.
 struct TKelSpiritDefaults {
   int ImageWidth = 100;
   int ImageHeight = 100;
   int ImgTxtWidth = 100;
   int ImgTxtHeight = 30;
   QString TxtFontName;
+  bool ReadSettings = true;
 };
+// The values used when no settings are loaded (tests set them directly).
 TKelSpiritDefaults& SpiritDefaults();
+// The values in force now.
+TKelSpiritDefaults CurrentSpiritDefaults();
 
 class TKelSpiritImage : public TKelControl {
   Q_OBJECT

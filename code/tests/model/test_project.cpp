@@ -1,6 +1,7 @@
 // The project: scene and screen sizes, the scene image, panels, creation and
 // deletion of layers, groups and spirits, open layers, and renaming the
 // project folder.
+#include <QDomDocument>
 #include <QtTest>
 
 #include "common/kelmodel_fixture.h"
@@ -272,9 +273,14 @@ class TestProject : public QObject {
     QVERIFY(!QDir(tmp.path() + "/Game").exists());
     QFile moved(tmp.path() + "/Hero_2/save/Project.xml");
     QVERIFY(moved.open(QIODevice::ReadOnly));
-    const QByteArray text = moved.readAll();
-    QVERIFY2(text.contains("Name=\"Name\" Value=\"Hero_2\""), text.constData());
-    QVERIFY(text.contains("Name=\"WebTitle\" Value=\"Game\""));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(&moved));
+    QMap<QString, QString> values;
+    for (QDomElement p = doc.documentElement().firstChildElement("PropertyList").firstChildElement("Property");
+         !p.isNull(); p = p.nextSiblingElement("Property"))
+      values[p.attribute("Name")] = p.attribute("Value");
+    QCOMPARE(values, (QMap<QString, QString>{{"Name", "Hero_2"}, {"WebTitle", "Game"}}));
+    QCOMPARE(doc.documentElement().attribute("SoftVersion"), QString("2"));
     QCOMPARE(f.rec.pathChanges.size(), 1);
     QCOMPARE(f.rec.pathChanges[0].second, tmp.path() + "/Hero_2/");
     SetProjectDir(QString());

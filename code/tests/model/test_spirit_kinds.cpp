@@ -5,6 +5,7 @@
 
 #include "common/kelmodel_fixture.h"
 #include "model/uKelDraw.h"
+#include "shell/uSettingConfig.h"
 
 namespace {
 
@@ -35,6 +36,23 @@ class TestSpiritKinds : public QObject {
     QCOMPARE(s->SizeRelaWidth(), 64);
     QCOMPARE(s->ImgResID(), 0);
     QCOMPARE(PixelAt(s, 0, 0), KelDraw::kPlaceholder);
+  }
+
+  void DefaultSizesComeFromConfiguration() {
+    TKelModelFixture f;
+    QTemporaryDir tmp;
+    QFile ini(tmp.path() + "/Config.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[System]\r\nDefNullSpiritSize_ImageWidth=80\r\nDefNullSpiritSize_ImageHeight=0\r\n"
+              "DefNullSpiritSize_ImgTxtWidth=150\r\nDefNullSpiritSize_ImgTxtHeight=40\r\n");
+    ini.close();
+    TSettingConfig config(tmp.path() + "/Config.ini");
+    App().Config = &config;
+    TKelSpiritImage* image = f.Image();
+    auto* imageText = f.New<TKelSpiritImageText>(stImageText);
+    App().Config = nullptr;
+    QCOMPARE(QSize(image->Width(), image->Height()), QSize(80, 48));  // 0 keeps the built-in value
+    QCOMPARE(QSize(imageText->Width(), imageText->Height()), QSize(150, 40));
   }
 
   void ImageResourceId() {
