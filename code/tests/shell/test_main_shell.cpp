@@ -18,7 +18,12 @@
 #include "shell/uSettingLanguage.h"
 #include "shell/uSettingLocal.h"
 #include "shell/ui/uBaseFloat.h"
+#include "shell/ui/uAbout.h"
+#include "shell/ui/uApplyTables.h"
 #include "shell/ui/uDlgHotKey.h"
+#include "shell/ui/uDlgOpenPrj.h"
+#include "shell/ui/uDlgVersion.h"
+#include "shell/uMessages.h"
 #include "shell/ui/uDlgMessage.h"
 #include "shell/ui/uShellOpen.h"
 
@@ -272,6 +277,38 @@ class TestMainShell : public QObject {
     EnableWindows();
     QVERIFY(main.isEnabled());
     QVERIFY(side->isEnabled());
+  }
+
+  // Every entry the shipped files hold for these windows names a component
+  // the window has, with a property it takes.
+  void shippedTextsNameRealComponents() {
+    TScopedScriptedMessages messages;  // the version dialog reports its missing list
+    QDir().mkpath(program_ + "Projects");
+    TfrmMain main;
+    TdlgMessage ok(TdlgMessage::pgInfo, TdlgMessage::btOk, {"x"});
+    TdlgMessage yesNoCancel(TdlgMessage::pgQuestion, TdlgMessage::btYesNoCancel, {"x"});
+    TdlgMessage changeId(TdlgMessage::pgChangeID, TdlgMessage::btChangeID, {"x"});
+    TdlgHotKey hotKey;
+    TfrmAbout about;
+    TdlgVersion version(false);
+    TdlgOpenPrj open(program_ + "Projects/");
+    const QList<QList<TfrmBase*>> windows = {
+        {&main}, {&ok, &yesNoCancel, &changeId}, {&hotKey}, {&about}, {&version}, {&open}};
+    for (const TSettLang_Language& lang : App().Language->Languages()) {
+      for (const QList<TfrmBase*>& group : windows) {
+        const QString cls = group.first()->FormClassName();
+        const TSettLang_UI_FormClass* entries = lang.UI.FindFormClass(cls);
+        QVERIFY2(entries, qPrintable(lang.Name + " lacks " + cls));
+        for (const TSettLang_UI_Control& c : entries->Controls) {
+          QObject* target = nullptr;
+          for (TfrmBase* w : group)
+            if (!target) target = FindComponent(w, c.Name);
+          QVERIFY2(target, qPrintable(lang.Name + " " + cls + "." + c.Name));
+          QVERIFY2(SetComponentProperty(target, c.Property, c.Value),
+                   qPrintable(lang.Name + " " + cls + "." + c.Name + "." + c.Property));
+        }
+      }
+    }
   }
 
   void runArgument_data() {
