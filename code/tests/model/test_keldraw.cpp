@@ -72,6 +72,7 @@ class TestKelDraw : public QObject {
   void measureLines();
   void wrapLines_data();
   void wrapLines();
+  void wordWrapMovesPiecesToNextLines();
   void alignment_data();
   void alignment();
   void colourAlphaWithoutAntialiasing();
@@ -336,6 +337,25 @@ void TestKelDraw::wrapLines() {
   QFETCH(QStringList, wrapped);
   const QFont font = KelTextFont("DejaVu Sans Mono", 12, false);
   QCOMPARE(WrapLines(lines, font, QFontMetrics(font).horizontalAdvance(widthOf)), wrapped);
+}
+
+void TestKelDraw::wordWrapMovesPiecesToNextLines() {
+  TKelTextStyle s = BlackOnWhite();
+  s.FontName = QStringLiteral("DejaVu Sans Mono");
+  const QFontMetrics fm(KelTextFont(s.FontName, s.FontSize, false));
+  const int lh = fm.height();
+  QImage image(fm.horizontalAdvance("iii"), 3 * lh, kFormat);
+  auto inkInLine = [&](int b) {
+    return !InkBox(image.copy(0, b * lh, image.width(), lh), 0xFFFFFFFF).isEmpty();
+  };
+  DrawText(image, "iiiiii", s);
+  QVERIFY(inkInLine(0));
+  QVERIFY(!inkInLine(1));  // without wrapping the rest is cut off
+  s.WordWrap = true;
+  DrawText(image, "iiiiii", s);
+  QVERIFY(inkInLine(0));
+  QVERIFY(inkInLine(1));
+  QVERIFY(!inkInLine(2));
 }
 
 void TestKelDraw::alignment_data() {
