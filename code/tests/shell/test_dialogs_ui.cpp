@@ -1,11 +1,15 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "shell/uAppContext.h"
+#include "shell/uSettingVersion.h"
+#include "shell/ui/uAbout.h"
 #include "shell/ui/uDlgMessage.h"
 #include "shell/ui/uDlgOpenPrj.h"
 #include "shell/ui/uDlgVersion.h"
@@ -194,6 +198,38 @@ class TestDialogs : public QObject {
     WriteLines(v + "1.2.txt", {"new a", "new b"});  // 1.1 has no note file
     QCOMPARE(TdlgVersion::NotesLines(v, &found), QStringList({"new a", "new b", "", "old"}));
     QVERIFY(found);
+  }
+
+  // Shown at start only while asked for and while the version's note
+  // exists; the check box, offered only then, stops it for good.
+  void versionDialogAtStart() {
+    QTemporaryDir dir;
+    SetProgramDir(dir.path());
+    QDir().mkpath(dir.path() + "/Version");
+    WriteLines(dir.path() + "/Version/Version.ini", {"[Version]", "Version=2.1", "AutoShow=1"});
+    WriteLines(dir.path() + "/Version/VersionList.txt", {"2.1"});
+    TSettingVersion version(dir.path() + "/Version/Version.ini");
+    App().Version = &version;
+    QVERIFY(!TdlgVersion::ShouldShowAtStart());  // no note for 2.1 yet
+    WriteLines(dir.path() + "/Version/2.1.txt", {"notes"});
+    QVERIFY(TdlgVersion::ShouldShowAtStart());
+    {
+      TdlgVersion byUser(true);
+      QVERIFY(!byUser.StopCheck()->isVisibleTo(&byUser));
+      byUser.StopCheck()->setChecked(true);
+      byUser.StoreChoice();
+      QVERIFY(version.GetAutoShow());  // the user's own visit changes nothing
+    }
+    TdlgVersion atStart(false);
+    QVERIFY(atStart.StopCheck()->isVisibleTo(&atStart));
+    QCOMPARE(atStart.NotesText(), QString("notes"));
+    atStart.StopCheck()->setChecked(true);
+    atStart.StoreChoice();
+    QVERIFY(!version.GetAutoShow());
+    QVERIFY(!TdlgVersion::ShouldShowAtStart());
+    QCOMPARE(TfrmAbout().VersionText(), QString("V2.1"));
+    App().Version = nullptr;
+    SetProgramDir(QString());
   }
 
   void openProjectAcceptsOnlyFoldersBelowTheRoot() {
