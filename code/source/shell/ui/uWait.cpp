@@ -121,8 +121,15 @@ void TfrmWait::StepProgress(const QString& text, int step) {
 }
 
 void TfrmWait::CloseWait() {
-  // Deleted at once: the reference must never outlive the window.
-  delete Current().data();
+  TfrmWait* w = Current();
+  if (!w) return;
+  // The reference is dropped at once; the window itself goes when control
+  // is back in the event loop, so that closing from inside one of its own
+  // timer ticks is safe.
+  Current() = nullptr;
+  w->timer_->stop();
+  w->hide();
+  w->deleteLater();
 }
 
 bool TfrmWait::OnProgressPage() const { return pages_->currentIndex() == 1; }
@@ -142,5 +149,5 @@ void TfrmWait::Animate() {
   const int shown = qMax(0, VisibleImage());
   images_[shown]->setVisible(false);
   images_[(shown + kImageCount - 1) % kImageCount]->setVisible(true);
-  HandlePending();
+  // The tick comes from the event loop, which repaints right after it.
 }
