@@ -123,15 +123,41 @@ bool TKelResPart::OpenProject(const QString& folder) {
   return true;
 }
 
-QByteArray TKelResPart::XmlBytes(const QDomDocument& doc) const {
-  QStringList itemOrder{QStringLiteral("ID")};
+namespace {
+
+// A resource list writer that keeps attributes in the order they are given.
+class TResXmlWriter {
+ public:
+  TResXmlWriter() : FXml(&FBytes) {
+    FXml.setAutoFormatting(true);
+    FXml.setAutoFormattingIndent(2);
+    FXml.writeStartDocument(QStringLiteral("1.0"));
+  }
+  QXmlStreamWriter& Xml() { return FXml; }
+  QByteArray Finish() {
+    FXml.writeEndDocument();
+    return FBytes;
+  }
+
+ private:
+  QByteArray FBytes;
+  QXmlStreamWriter FXml;
+};
+
+}  // namespace
+
+QStringList TKelResPart::ItemAttributeOrder() const {
+  QStringList order{QStringLiteral("ID")};
   if (const TSettRes_Class* desc = FRes.ItemClass())
-    for (const TSettSpir_Save_Property& prop : desc->Save.PropList) itemOrder << prop.Name;
-  QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
-  xml.setAutoFormatting(true);
-  xml.setAutoFormattingIndent(2);
-  xml.writeStartDocument(QStringLiteral("1.0"));
+    for (const TSettSpir_Save_Property& prop : desc->Save.PropList)
+      if (prop.Name != QLatin1String("ID")) order << prop.Name;
+  return order;
+}
+
+QByteArray TKelResPart::XmlBytes(const QDomDocument& doc) const {
+  const QStringList itemOrder = ItemAttributeOrder();
+  TResXmlWriter writer;
+  QXmlStreamWriter& xml = writer.Xml();
   const QDomElement root = doc.documentElement();
   xml.writeStartElement(root.tagName());
   for (const QString& name : OrderedAttributes(root, {"SoftVersion", "SaveTime"}))
@@ -143,30 +169,29 @@ QByteArray TKelResPart::XmlBytes(const QDomDocument& doc) const {
     xml.writeEndElement();
   }
   xml.writeEndElement();
-  xml.writeEndDocument();
-  return bytes;
+  return writer.Finish();
 }
 
-QDomDocument TKelResPart::BuildXml() {
-  const TSettRes_Class* desc = FRes.ItemClass();
-  if (!desc) throw TResFailure(Kind().ItemClass);
-  QDomDocument doc;
-  QDomElement root = doc.createElement(Kind().RootElement);
-  root.setAttribute("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
-  root.setAttribute("SaveTime", NowText());
-  doc.appendChild(root);
-  const QString wait = ResMsg(WaitKey("Save"));
+QByteArray TKelResPart::SaveXmlBytes() {
+  if (!FRes.ItemClass()) throw TResFailure(Kind().ItemClass);
+  const QStringList order = ItemAttributeOrder();
+  TResXmlWriter writer;
+  QXmlStreamWriter& xml = writer.Xml();
+  xml.writeStartElement(Kind().RootElement);
+  xml.writeAttribute("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
+  xml.writeAttribute("SaveTime", NowText());
+  const QString wait = ResMsg(WaitKey("Save")) + " ID:";
   for (TKelResItem* item : FRes.Items()) {
-    StepProgress(wait + " ID:" + QString::number(item->ID()), 1);
-    QDomElement el = doc.createElement(Kind().ItemElement);
-    el.setAttribute("ID", item->ID());
-    if (!item->Empty()) {
-      for (const TSettSpir_Save_Property& prop : desc->Save.PropList)
-        if (prop.Name != QLatin1String("ID")) el.setAttribute(prop.Name, item->PropText(prop.Name));
-    }
-    root.appendChild(el);
+    const QString id = QString::number(item->ID());
+    StepProgress(wait + id, 1);
+    xml.writeStartElement(Kind().ItemElement);
+    xml.writeAttribute("ID", id);
+    if (!item->Empty())
+      for (int i = 1; i < order.size(); ++i) xml.writeAttribute(order[i], item->PropText(order[i]));
+    xml.writeEndElement();
   }
-  return doc;
+  xml.writeEndElement();
+  return writer.Finish();
 }
 
 bool TKelResPart::SaveProject() {
@@ -175,11 +200,11 @@ bool TKelResPart::SaveProject() {
   TWaitClosing closing;
   try {
     ShowProgress(ResMsg(WaitKey("Save")), FRes.Count());
-    const QDomDocument doc = BuildXml();
+    const QByteArray bytes = SaveXmlBytes();
     const QString path = ResFilePath(ProjectDir());
     if (path.isEmpty()) throw TResFailure(QString());
     QString error;
-    if (!WriteFileAtomic(path, XmlBytes(doc), &error)) throw TResFailure(error);
+    if (!WriteFileAtomic(path, bytes, &error)) throw TResFailure(error);
     // Only once the list is safely written do the current files become the
     // saved ones; a failed save can still be rolled back.
     FRes.CommitFiles();

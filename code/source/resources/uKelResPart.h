@@ -30,12 +30,12 @@ class TKelResPart : public TWorkPart {
   bool IsEdited() const override { return FEdited; }
   void SetEdited(bool value);
 
-  // The documents, for the save and build steps and for tests.
-  QDomDocument BuildXml();
-  nlohmann::ordered_json BuildJson();
-  // The resource file's text: "ID" first on every item, then the saved
-  // properties in the order of the class description.
+  // The resource file's text for the items, and for a document read from
+  // a file (written back after a repair): "ID" first on every item, then
+  // the saved properties in the order of the class description.
+  QByteArray SaveXmlBytes();
   QByteArray XmlBytes(const QDomDocument& doc) const;
+  nlohmann::ordered_json BuildJson();
 
   // Called with the new value whenever the edited flag changes.
   std::function<void(bool)> OnEditedChanged;
@@ -45,6 +45,7 @@ class TKelResPart : public TWorkPart {
  private:
   QString MsgKey(const QString& prefix) const { return prefix + Kind().FailSuffix; }
   QString WaitKey(const QString& verb) const { return "Wait_" + verb + Kind().WaitStem; }
+  QStringList ItemAttributeOrder() const;
   void ReadDocument(QDomDocument& doc, const QString& projectDir, bool& repaired);
 
   TKelRes& FRes;
