@@ -6,6 +6,11 @@
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
 
+TKelGroup::~TKelGroup() {
+  for (TKelControl* spirit : FSpirits) spirit->FGroup = nullptr;
+  if (TKelProject* project = Project()) project->Forget(this);
+}
+
 void TKelGroup::ResetData() {
   TKelLogic::ResetData();
   FVisible = true;

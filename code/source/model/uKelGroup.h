@@ -14,6 +14,7 @@ class TKelGroup : public TKelLogic {
 
  public:
   explicit TKelGroup(QObject* owner = nullptr) : TKelLogic(owner) {}
+  ~TKelGroup() override;  // leaves the project's table
 
   void ResetData() override;
   void SetID(int value) override;

@@ -3,6 +3,12 @@
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
 
+TKelLayer::~TKelLayer() {
+  // Spirits still in the layer lose their layer rather than a dangling pointer.
+  for (TKelControl* spirit : FSpirits) spirit->FLayer = nullptr;
+  if (TKelProject* project = Project()) project->Forget(this);
+}
+
 void TKelLayer::ResetData() {
   TKelLogic::ResetData();
   FShown = true;

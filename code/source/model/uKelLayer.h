@@ -14,6 +14,7 @@ class TKelLayer : public TKelLogic {
 
  public:
   explicit TKelLayer(QObject* owner = nullptr) : TKelLogic(owner) {}
+  ~TKelLayer() override;  // leaves the project's table and open layers
 
   void ResetData() override;
   void SetID(int value) override;

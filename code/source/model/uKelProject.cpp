@@ -620,6 +620,24 @@ void TKelProject::LayoutPanels(TKelLayer* layer, TKelSpiritPanel* onlyPanel) {
   }
 }
 
+void TKelProject::Forget(TKelUI* object) {
+  if (FResetting) return;
+  FSelection.Remove(object);
+  const int id = object->ID();
+  auto clear = [&](auto& table) {
+    if (id >= 1 && id <= table.size() && static_cast<TKelUI*>(table[id - 1]) == object) table[id - 1] = nullptr;
+  };
+  if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+    clear(FLayerTable);
+    FOpenLayers.removeAll(layer);
+    if (FCurrentLayer == layer) SetCurrentLayer(nullptr);
+  } else if (qobject_cast<TKelGroup*>(object)) {
+    clear(FGroupTable);
+  } else {
+    clear(FSpiritTable);
+  }
+}
+
 void TKelProject::FreeGroupIfEmpty(TKelGroup* group) {
   if (!group || group->SpiritCount() > 0 || FResetting) return;
   FSelection.Remove(group);

@@ -69,6 +69,8 @@ class TKelProject : public TKelUI {
   // The project's name is its folder's name: renames the folder while a
   // project is open (see ProjectState()).
   void SetName(const QString& value) override;
+  // The project's ID (0 once loaded) never renames it.
+  void SetID(int value) override { FID = value; }
   QString GetShowText() const override;
   void SetIsEdited(bool value) override;
 
@@ -182,6 +184,8 @@ class TKelProject : public TKelUI {
   void RegisterGroup(TKelGroup* group, int oldId, int newId);
   void RegisterSpirit(TKelSpirit* spirit, int oldId, int newId);
   void FreeGroupIfEmpty(TKelGroup* group);
+  // An object being destroyed: no table, list or selection keeps pointing at it.
+  void Forget(TKelUI* object);
   void OpenLayer(TKelLayer* layer);
   void CloseLayer(TKelLayer* layer);
   void SortOpenLayerIntoIdOrder(TKelLayer* layer);

@@ -54,7 +54,10 @@ int SpanPoint(int start, int size, int part) {
 
 TKelSpirit::TKelSpirit(QObject* owner) : TKelUI(owner) {}
 
-TKelSpirit::~TKelSpirit() { SetCanvasItems(false); }
+TKelSpirit::~TKelSpirit() {
+  SetCanvasItems(false);
+  if (TKelProject* project = Project()) project->Forget(this);
+}
 
 void TKelSpirit::ResetData() {
   TKelUI::ResetData();

@@ -230,6 +230,8 @@ class TKelControl : public TKelSpirit {
   enum TChange { chX, chY, chWidth, chHeight };
 
  protected:
+  friend class TKelLayer;
+  friend class TKelGroup;
   void XChanged() override;
   void YChanged() override;
   void WidthChanged() override;

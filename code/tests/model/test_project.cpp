@@ -188,6 +188,29 @@ class TestProject : public QObject {
     QCOMPARE(s->BitmapItem()->Location(), QRectF(s->CanvasRect()));
   }
 
+  // Objects freed outside DeleteLayer/DeleteSpirit (a loader giving up on
+  // one) must not leave dangling entries behind.
+  void FreedObjectsLeaveTablesAndLists() {
+    TKelModelFixture f;
+    TKelLayer* layer = f.project->NewLayer();
+    f.project->SetCurrentLayer(layer);
+    auto* spirit = qobject_cast<TKelControl*>(f.Image());
+    spirit->SetBelongGroupID(2);
+    f.project->Selection().Add(spirit);
+    delete f.project->GroupByID(2);
+    QCOMPARE(f.project->GroupByID(2), nullptr);
+    QCOMPARE(spirit->BelongGroupID(), 0);
+    delete spirit;
+    QCOMPARE(f.project->SpiritByID(1), nullptr);
+    QCOMPARE(f.project->Selection().Count(), 0);
+    QCOMPARE(layer->SpiritCount(), 0);
+    delete layer;
+    QCOMPARE(f.project->LayerByID(1), nullptr);
+    QVERIFY(f.project->OpenLayers().isEmpty());
+    QCOMPARE(f.project->CurrentLayer(), nullptr);
+    QVERIFY(f.project->NewImage());  // the project goes on working
+  }
+
   void ResetKeepsRunParameters() {
     TKelModelFixture f;
     f.project->SetTcpIP("10.0.0.1");
