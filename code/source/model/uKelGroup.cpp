@@ -7,8 +7,10 @@
 #include "model/uKelSpirit.h"
 
 TKelGroup::~TKelGroup() {
+  TKelProject* project = Project();
+  if (project && project->Resetting()) return;  // its spirits are already gone
   for (TKelControl* spirit : FSpirits) spirit->FGroup = nullptr;
-  if (TKelProject* project = Project()) project->Forget(this);
+  if (project) project->Forget(this);
 }
 
 void TKelGroup::ResetData() {

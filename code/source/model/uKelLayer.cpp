@@ -5,8 +5,10 @@
 
 TKelLayer::~TKelLayer() {
   // Spirits still in the layer lose their layer rather than a dangling pointer.
+  TKelProject* project = Project();
+  if (project && project->Resetting()) return;  // its spirits are already gone
   for (TKelControl* spirit : FSpirits) spirit->FLayer = nullptr;
-  if (TKelProject* project = Project()) project->Forget(this);
+  if (project) project->Forget(this);
 }
 
 void TKelLayer::ResetData() {
