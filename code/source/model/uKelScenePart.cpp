@@ -15,16 +15,28 @@ TKelScenePart::~TKelScenePart() = default;
 
 QString TKelScenePart::NewProjectName() const { return FProject->Name(); }
 
-bool TKelScenePart::NewProject() { return FScene.NewProject(ProjectsDir()); }
+bool TKelScenePart::NewProject() {
+  SetSaveFailed(false);
+  return FScene.NewProject(ProjectsDir());
+}
 
-bool TKelScenePart::OpenProject(const QString& folder) { return FScene.OpenProject(folder); }
+bool TKelScenePart::OpenProject(const QString& folder) {
+  SetSaveFailed(false);
+  return FScene.OpenProject(folder);
+}
 
 bool TKelScenePart::SaveProject() {
   if (!IsEdited()) return true;
-  return FScene.SaveProject(ProjectDir());
+  const bool ok = FScene.SaveProject(ProjectDir());
+  SetSaveFailed(!ok);
+  return ok;
 }
 
-bool TKelScenePart::CloseProject() { return FScene.CloseProject(); }
+bool TKelScenePart::CloseProject() {
+  if (!FScene.CloseProject()) return false;
+  SetSaveFailed(false);
+  return true;
+}
 
 bool TKelScenePart::BuildOutput() {
   const QString output = ProjectSubDir(ProjectDir(), QStringLiteral("output/"), true);
@@ -38,4 +50,4 @@ bool TKelScenePart::BuildOutput() {
 }
 
 // The edited flag of every layer, group and spirit climbs to the project.
-bool TKelScenePart::IsEdited() const { return FProject->IsEdited(); }
+bool TKelScenePart::IsEdited() const { return FProject->IsEdited() || FSaveFailed; }

@@ -31,7 +31,9 @@ class TKelScenePart : public TWorkPart {
 
   // New and Open give a reset project; Save writes only when something in
   // the scene is edited (Open leaves the scene edited when it had to repair
-  // the files, so the next save writes the repair back).
+  // the files, so the next save writes the repair back). A save that fails
+  // part-way leaves the part edited, although the objects written before the
+  // failure are no longer marked: what was not written must still be saved.
   bool NewProject() override;
   bool OpenProject(const QString& folder) override;
   bool SaveProject() override;
@@ -41,7 +43,10 @@ class TKelScenePart : public TWorkPart {
   bool IsEdited() const override;
 
  private:
+  void SetSaveFailed(bool value) { FSaveFailed = value; }
+
   std::unique_ptr<TKelProject> FOwned;
   TKelProject* FProject;
   TKelSceneFile FScene;
+  bool FSaveFailed = false;
 };

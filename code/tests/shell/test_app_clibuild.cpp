@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "model/uKelScenePart.h"
 #include "shell/app/uCliBuild.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
@@ -348,6 +349,28 @@ class TestCliBuild : public QObject {
     QVERIFY(Bytes(dir + "save/Project.xml").contains(R"(Value="Renamed")"));
   }
 
+  // A save that fails part-way (Project.xml written, a layer file not) must
+  // leave the scene edited, so that the rest is still saved, and asked about.
+  void failedSaveLeavesTheSceneEdited() {
+    TScopedScriptedMessages msgs;
+    const QString dir = CurrentProject();
+    QVERIFY(QFile::rename(dir + "save/Layer00003.xml", dir + "save/Layer00009.xml"));
+    QVERIFY(QDir().mkpath(dir + "save/Layer00003.xml"));
+    TKelScenePart scene;
+    SetProjectDir(dir);
+    QVERIFY(scene.OpenProject(dir));
+    QVERIFY(scene.IsEdited());
+    QVERIFY(!scene.SaveProject());
+    QVERIFY(scene.IsEdited());
+    QVERIFY(QDir(dir + "save/Layer00003.xml").removeRecursively());
+    QVERIFY(scene.SaveProject());
+    QVERIFY(!scene.IsEdited());
+    QVERIFY(QFileInfo(dir + "save/Layer00003.xml").isFile());
+    QVERIFY(!QFileInfo::exists(dir + "save/Layer00009.xml"));
+    QVERIFY(scene.CloseProject());
+    SetProjectDir(QString());
+  }
+
   // ---------------------------------------------------------- older format
 
   void olderProjectOutputs_data() { OlderProjectRows(); }
@@ -377,6 +400,7 @@ class TestCliBuild : public QObject {
     QTest::newRow("unknown spirit type") << "badType" << "OpenPrjFail_UI";
     QTest::newRow("malformed image list") << "badImages" << "OpenPrjFail_ResImage";
     QTest::newRow("older project without sound folder") << "noWav" << "OpenPrjFail_Version1";
+    QTest::newRow("repair cannot be saved") << "saveBlocked" << "SavePrjFail_UI";
     QTest::newRow("output file cannot be written") << "blocked" << "Err_BuildJS_Spirit";
   }
   void failuresExitNonZeroWithTheMessage() {
@@ -398,6 +422,11 @@ class TestCliBuild : public QObject {
                    R"(<SpiritList><Spirit><PropertyList><Property Name="SpiritType" Value="42"/>)"
                    R"(</PropertyList></Spirit></SpiritList></Layer>)");
       if (scenario == "badImages") WriteBytes(dir + "save/ResImage.xml", "<ImageResList><ImageRes");
+      if (scenario == "saveBlocked") {
+        // The misnamed file must be saved under its layer's name, where a folder stands.
+        QVERIFY(QFile::rename(dir + "save/Layer00003.xml", dir + "save/Layer00009.xml"));
+        QVERIFY(QDir().mkpath(dir + "save/Layer00003.xml"));
+      }
       if (scenario == "blocked") QVERIFY(QDir().mkpath(dir + "output/quolvex_Object.json/x"));
     }
     const auto before = QFileInfo::exists(dir) ? Snapshot(dir) : QMap<QString, QByteArray>();
@@ -406,6 +435,7 @@ class TestCliBuild : public QObject {
     QVERIFY2(errors.contains(GetMsg(messageKey)), qPrintable(errors));
     QVERIFY(!QFileInfo::exists(dir + "output/quolvex_data.js"));
     if (scenario == "noWav") QCOMPARE(Snapshot(dir), before);  // the old project stays as it was
+    if (scenario == "saveBlocked") QVERIFY(QFileInfo::exists(dir + "save/Layer00009.xml"));
     QCOMPARE(ProjectState(), psNone);
   }
 

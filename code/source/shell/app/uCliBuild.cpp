@@ -15,6 +15,7 @@
 #include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
 #include "shell/uProjectFolders.h"
+#include "shell/uTextFontFile.h"
 
 const char* const kBuildUsage =
     "build PROJECT_FOLDER\n"
@@ -83,6 +84,8 @@ void PrintLine(FILE* out, const QString& text) {
 }  // namespace
 
 int BuildProjectFolder(const QString& folder) {
+  // Text spirits that size themselves measure with the same font as in the IDE.
+  TTextFontFile font;
   TDetachedUserStores stores;
   TProjectContextKept context;
   TWindowFreeParts parts;
