@@ -371,6 +371,34 @@ class TestCliBuild : public QObject {
     SetProjectDir(QString());
   }
 
+  // A new project takes the first "<prefix>N" that no file or folder of the
+  // projects folder has.
+  void newProjectTakesTheFirstFreeName_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QStringList() << QStringList() << "Project1";
+    QTest::newRow("a file takes the name") << QStringList() << QStringList({"Project1"}) << "Project2";
+    QTest::newRow("folder and file") << QStringList({"Project1"}) << QStringList({"Project2"}) << "Project3";
+    QTest::newRow("a gap is used") << QStringList({"Project2"}) << QStringList() << "Project1";
+  }
+  void newProjectTakesTheFirstFreeName() {
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QString, name);
+    TScopedScriptedMessages msgs;
+    const QString projects = ProgramDir() + "Projects/";
+    QDir(projects).removeRecursively();
+    for (const QString& f : folders) QVERIFY(QDir().mkpath(projects + f));
+    for (const QString& f : files) WriteBytes(projects + f, "x");
+    TKelScenePart scene;
+    QVERIFY(scene.NewProject());
+    QCOMPARE(scene.NewProjectName(), name);
+    QVERIFY(!scene.IsEdited());
+    QVERIFY(scene.CloseProject());
+    QDir(projects).removeRecursively();
+  }
+
   // ---------------------------------------------------------- older format
 
   void olderProjectOutputs_data() { OlderProjectRows(); }
