@@ -1,8 +1,11 @@
 #include "model/uKelSceneFile.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
@@ -34,42 +37,77 @@ QString SaveFolder(const QString& projectDir) {
   return IncludeTrailingSlash(projectDir) + QStringLiteral("save/");
 }
 
-QString ProgramVersion() {
-  return App().Version ? App().Version->GetVersion() : QString();
-}
-
 // The Name=Value pairs of one list element: the first child of each name wins.
-QHash<QString, QString> ReadPairs(const QDomElement& list, const QString& tag) {
+QHash<QString, QString> ReadPairs(const TSceneXmlElement* list, const QString& tag) {
   QHash<QString, QString> pairs;
-  for (QDomElement e = list.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
-    const QString name = e.attribute(kName);
-    if (!pairs.contains(name)) pairs.insert(name, e.attribute(kValue));
+  if (!list) return pairs;
+  for (const TSceneXmlElement& e : list->Children) {
+    if (e.Name != tag) continue;
+    const QString name = e.Attribute(kName);
+    if (!pairs.contains(name)) pairs.insert(name, e.Attribute(kValue));
   }
   return pairs;
 }
 
-void AppendPair(QDomDocument& doc, QDomElement& list, const QString& tag, const QString& name,
-                const QString& value) {
-  QDomElement e = doc.createElement(tag);
-  e.setAttribute(kName, name);
-  e.setAttribute(kValue, value);
-  list.appendChild(e);
+QHash<QString, QString> ReadPairs(const TSceneXmlElement& element, const QString& list,
+                                  const QString& tag) {
+  return ReadPairs(element.FirstChild(list), tag);
 }
 
-QDomDocument ReadXml(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw TSceneFileError(path + QStringLiteral(": cannot read"));
-  QDomDocument doc;
-  QString error;
-  int line = 0;
-  if (!doc.setContent(&file, &error, &line))
-    throw TSceneFileError(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(error));
-  return doc;
+// XML 1.0 has no place for most control characters; a value holding one
+// would make the whole file unreadable, so they are left out.
+QString XmlSafe(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
+      QString clean;
+      for (QChar d : text)
+        if (d.unicode() >= 0x20 || d == QLatin1Char('\t') || d == QLatin1Char('\n') || d == QLatin1Char('\r'))
+          clean += d;
+      return clean;
+    }
+  return text;
 }
 
-void WriteXml(const QDomDocument& doc, const QString& path) {
+void WritePair(QXmlStreamWriter& w, const QString& tag, const QString& name, const QString& value) {
+  w.writeEmptyElement(tag);
+  w.writeAttribute(kName, name);
+  w.writeAttribute(kValue, XmlSafe(value));
+}
+
+// Element and attribute names repeat thousands of times in a scene file:
+// the common ones share one string instead of each taking its own copy.
+QString SharedName(QStringView name) {
+  static const QString known[] = {kProperty, kName, kValue, kOption, kEvent, kPropertyList,
+                                  kOptionList, kEventList, QStringLiteral("Spirit")};
+  for (const QString& k : known)
+    if (name == k) return k;
+  return name.toString();
+}
+
+TSceneXmlElement ReadElement(QXmlStreamReader& reader) {
+  TSceneXmlElement element;
+  element.Name = SharedName(reader.name());
+  const QXmlStreamAttributes attributes = reader.attributes();
+  element.Attributes.reserve(attributes.size());
+  for (const QXmlStreamAttribute& a : attributes)
+    element.Attributes.append({SharedName(a.name()), a.value().toString()});
+  while (reader.readNextStartElement()) element.Children.push_back(ReadElement(reader));
+  return element;
+}
+
+void WriteXml(const QByteArray& bytes, const QString& path) {
   QString error;
-  if (!WriteXmlFile(doc, path, &error)) throw TSceneFileError(path + QStringLiteral(": ") + error);
+  if (!WriteFileAtomic(path, bytes, &error)) throw TSceneFileError(path + QStringLiteral(": ") + error);
+}
+
+// Starts a scene file: declaration and root element with its two attributes.
+void BeginFile(QXmlStreamWriter& w, const QString& root, const QString& versionAttr) {
+  w.setAutoFormatting(true);
+  w.setAutoFormattingIndent(2);
+  w.writeStartDocument(QStringLiteral("1.0"));
+  w.writeStartElement(root);
+  w.writeAttribute(versionAttr, App().Version ? App().Version->GetVersion() : QString());
+  w.writeAttribute(QStringLiteral("SaveTime"), NowText());
 }
 
 // Project names are only stored while the project is being loaded or made:
@@ -156,66 +194,90 @@ QString LayerXmlPath(const QString& projectDir, int layerId) {
 
 // ---------------------------------------------------------------- writing
 
-void TKelSceneFile::WriteObjectBlock(QDomDocument& doc, QDomElement& element,
-                                     const TKelUI& object) {
-  QDomElement props = doc.createElement(kPropertyList);
-  QDomElement options = doc.createElement(kOptionList);
-  QDomElement events = doc.createElement(kEventList);
-  if (const TSettSpir_Class* desc = object.ClassDesc()) {
-    for (const TSettSpir_Save_Property& entry : desc->Save.PropList)
-      AppendPair(doc, props, kProperty, entry.Name, GetPublishedPropertyText(&object, entry.Name));
-    for (const QString& name : desc->Save.OptiList)
-      AppendPair(doc, options, kOption, name, object.OptionValue(name));
-    for (const QString& name : desc->Save.EventList)
-      AppendPair(doc, events, kEvent, name, object.EventValue(name));
-  }
-  element.appendChild(props);
-  element.appendChild(options);
-  element.appendChild(events);
+QString TSceneXmlElement::Attribute(const QString& name) const {
+  for (const auto& a : Attributes)
+    if (a.first == name) return a.second;
+  return QString();
 }
 
-QDomDocument TKelSceneFile::ProjectDocument() const {
-  QDomDocument doc;
-  doc.appendChild(doc.createProcessingInstruction(
-      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-  QDomElement root = doc.createElement(QStringLiteral("Project"));
-  root.setAttribute(QStringLiteral("SoftVersion"), ProgramVersion());
-  root.setAttribute(QStringLiteral("SaveTime"), NowText());
-  doc.appendChild(root);
-  WriteObjectBlock(doc, root, FProject);
-  QDomElement groups = doc.createElement(QStringLiteral("GroupList"));
+const TSceneXmlElement* TSceneXmlElement::FirstChild(const QString& name) const {
+  for (const TSceneXmlElement& child : Children)
+    if (child.Name == name) return &child;
+  return nullptr;
+}
+
+TSceneXmlElement ReadSceneXml(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw TSceneFileError(path + QStringLiteral(": cannot read"));
+  const QByteArray bytes = file.readAll();
+  QXmlStreamReader reader(bytes);
+  TSceneXmlElement root;
+  if (reader.readNextStartElement()) root = ReadElement(reader);
+  while (!reader.atEnd() && !reader.hasError()) reader.readNext();  // nothing may follow the root
+  if (reader.hasError() || root.Name.isEmpty())
+    throw TSceneFileError(QStringLiteral("%1:%2: %3")
+                              .arg(path)
+                              .arg(reader.lineNumber())
+                              .arg(reader.hasError() ? reader.errorString() : QStringLiteral("no root element")));
+  return root;
+}
+
+void TKelSceneFile::WriteObjectBlock(QXmlStreamWriter& w, const TKelUI& object) {
+  const TSettSpir_Class* desc = object.ClassDesc();
+  w.writeStartElement(kPropertyList);
+  if (desc)
+    for (const TSettSpir_Save_Property& entry : desc->Save.PropList)
+      WritePair(w, kProperty, entry.Name, GetPublishedPropertyText(&object, entry.Name));
+  w.writeEndElement();
+  w.writeStartElement(kOptionList);
+  if (desc)
+    for (const QString& name : desc->Save.OptiList) WritePair(w, kOption, name, object.OptionValue(name));
+  w.writeEndElement();
+  w.writeStartElement(kEventList);
+  if (desc)
+    for (const QString& name : desc->Save.EventList) WritePair(w, kEvent, name, object.EventValue(name));
+  w.writeEndElement();
+}
+
+QByteArray TKelSceneFile::ProjectXml() const {
+  QByteArray bytes;
+  QXmlStreamWriter w(&bytes);
+  BeginFile(w, QStringLiteral("Project"), QStringLiteral("SoftVersion"));
+  WriteObjectBlock(w, FProject);
+  w.writeStartElement(QStringLiteral("GroupList"));
   for (TKelGroup* group : FProject.GroupTable()) {
     if (!group) continue;
-    QDomElement e = doc.createElement(QStringLiteral("Group"));
-    WriteObjectBlock(doc, e, *group);
-    groups.appendChild(e);
+    w.writeStartElement(QStringLiteral("Group"));
+    WriteObjectBlock(w, *group);
+    w.writeEndElement();
   }
-  root.appendChild(groups);
-  return doc;
+  w.writeEndElement();
+  w.writeEndDocument();
+  return bytes;
 }
 
-QDomDocument TKelSceneFile::LayerDocument(const TKelLayer& layer) const {
-  QDomDocument doc;
-  doc.appendChild(doc.createProcessingInstruction(
-      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-  QDomElement root = doc.createElement(QStringLiteral("Layer"));
-  root.setAttribute(QStringLiteral("Version"), ProgramVersion());
-  root.setAttribute(QStringLiteral("SaveTime"), NowText());
-  doc.appendChild(root);
-  WriteObjectBlock(doc, root, layer);
-  QDomElement list = doc.createElement(QStringLiteral("SpiritList"));
+QByteArray TKelSceneFile::LayerXml(const TKelLayer& layer) const {
+  QByteArray bytes;
+  QXmlStreamWriter w(&bytes);
+  BeginFile(w, QStringLiteral("Layer"), QStringLiteral("Version"));
+  WriteObjectBlock(w, layer);
+  w.writeStartElement(QStringLiteral("SpiritList"));
   for (const TKelControl* spirit : layer.Spirits()) {
-    QDomElement e = doc.createElement(QStringLiteral("Spirit"));
-    WriteObjectBlock(doc, e, *spirit);
-    list.appendChild(e);
+    w.writeStartElement(QStringLiteral("Spirit"));
+    WriteObjectBlock(w, *spirit);
+    w.writeEndElement();
   }
-  root.appendChild(list);
-  return doc;
+  w.writeEndElement();
+  w.writeEndDocument();
+  return bytes;
 }
 
 bool TKelSceneFile::PatchProjectXmlName(const QString& file, const QString& name) {
-  try {
-    QDomDocument doc = ReadXml(file);
+  QFile in(file);
+  QDomDocument doc;
+  if (!in.open(QIODevice::ReadOnly) || !doc.setContent(&in)) return false;
+  in.close();
+  {
     const QDomElement list = doc.documentElement().firstChildElement(kPropertyList);
     for (QDomElement e = list.firstChildElement(kProperty); !e.isNull();
          e = e.nextSiblingElement(kProperty))
@@ -223,7 +285,6 @@ bool TKelSceneFile::PatchProjectXmlName(const QString& file, const QString& name
         e.setAttribute(kValue, name);
         return WriteXmlFile(doc, file);
       }
-  } catch (const TSceneFileError&) {
   }
   return false;
 }
@@ -236,7 +297,7 @@ bool TKelSceneFile::SaveProject(const QString& projectDir) {
     StepProgress(text + QLatin1Char(' ') + FProject.Name(), 1);
     const QString projectFile = ProjectXmlPath(projectDir);
     if (FProject.IsEdited() || !QFileInfo::exists(projectFile)) {
-      WriteXml(ProjectDocument(), projectFile);
+      WriteXml(ProjectXml(), projectFile);
       FProject.SetIsEdited(false);
       for (TKelGroup* group : FProject.GroupTable())
         if (group) group->SetIsEdited(false);
@@ -259,7 +320,7 @@ void TKelSceneFile::WriteLayerFiles(const QString& projectDir, const QString& wa
     for (const TKelControl* spirit : layer->Spirits()) edited = edited || spirit->IsEdited();
     const QString file = LayerXmlPath(projectDir, layer->ID());
     if (!edited && QFileInfo::exists(file)) continue;
-    WriteXml(LayerDocument(*layer), file);
+    WriteXml(LayerXml(*layer), file);
     layer->SetIsEdited(false);
     for (TKelControl* spirit : layer->Spirits()) spirit->SetIsEdited(false);
   }
@@ -282,21 +343,21 @@ void TKelSceneFile::DeleteStaleLayerFiles(const QString& saveDir) {
 
 // ---------------------------------------------------------------- reading
 
-void TKelSceneFile::ReadObjectBlock(const QDomElement& element, TKelUI& object) {
+void TKelSceneFile::ReadObjectBlock(const TSceneXmlElement& element, TKelUI& object) {
   const TSettSpir_Class* desc = object.ClassDesc();
   if (!desc) return;
-  const QHash<QString, QString> props = ReadPairs(element.firstChildElement(kPropertyList), kProperty);
+  const QHash<QString, QString> props = ReadPairs(element, kPropertyList, kProperty);
   for (const TSettSpir_Save_Property& entry : desc->Save.PropList) {
     if (!entry.NeedAssign) continue;
     const auto it = props.constFind(entry.Name);
     if (it != props.constEnd()) AssignProperty(object, entry.Name, it.value(), props);
   }
-  const QHash<QString, QString> options = ReadPairs(element.firstChildElement(kOptionList), kOption);
+  const QHash<QString, QString> options = ReadPairs(element, kOptionList, kOption);
   for (const QString& name : desc->Save.OptiList) {
     const auto it = options.constFind(name);
     if (it != options.constEnd()) object.SetOptionValue(name, it.value());
   }
-  const QHash<QString, QString> events = ReadPairs(element.firstChildElement(kEventList), kEvent);
+  const QHash<QString, QString> events = ReadPairs(element, kEventList, kEvent);
   for (const QString& name : desc->Save.EventList) {
     const auto it = events.constFind(name);
     if (it != events.constEnd()) object.SetEventValue(name, it.value());
@@ -363,14 +424,14 @@ void TKelSceneFile::ResolveDeferredRelations() {
   FDeferred.clear();
 }
 
-void TKelSceneFile::ReadProjectFile(const QString& projectDir, QDomDocument& doc) {
+void TKelSceneFile::ReadProjectFile(const QString& projectDir, TSceneXmlElement& root) {
   const QString file = ProjectXmlPath(projectDir);
   const bool exists = QFileInfo::exists(file);  // when missing, the reset values stay
   TRebuildHeld rebuild(FProject);
   FProject.SetID(0);
   if (exists) {
-    doc = ReadXml(file);
-    ReadObjectBlock(doc.documentElement(), FProject);
+    root = ReadSceneXml(file);
+    ReadObjectBlock(root, FProject);
   }
   // The project's name is its folder's name, also after a rename outside the program.
   const QString folderName = QFileInfo(QDir::cleanPath(projectDir)).fileName();
@@ -381,16 +442,14 @@ void TKelSceneFile::ReadProjectFile(const QString& projectDir, QDomDocument& doc
 }
 
 void TKelSceneFile::ReadLayerFile(const QString& path) {
-  const QDomDocument doc = ReadXml(path);
-  const QDomElement root = doc.documentElement();
+  const TSceneXmlElement root = ReadSceneXml(path);
   TKelLayer* layer = FProject.CreateLayer();
   ReadObjectBlock(root, *layer);
   FRenumberedFrom = FRenumberedTo = 0;
   if (layer->ID() <= 0 || FProject.LayerByID(layer->ID()) != layer) {
     // Its ID was refused (taken by another file, or missing): the layer keeps
     // its content under the next free ID instead of being lost.
-    FRenumberedFrom = StrToIntDef(ReadPairs(root.firstChildElement(kPropertyList), kProperty)
-                                      .value(QStringLiteral("ID")), -1);
+    FRenumberedFrom = StrToIntDef(ReadPairs(root, kPropertyList, kProperty).value(QStringLiteral("ID")), -1);
     layer->SetID(FProject.NextLayerID());
     if (FProject.LayerByID(layer->ID()) != layer) {
       delete layer;
@@ -399,10 +458,9 @@ void TKelSceneFile::ReadLayerFile(const QString& path) {
     FRenumberedTo = layer->ID();
     FLoadChanged = true;
   }
-  const QDomElement list = root.firstChildElement(QStringLiteral("SpiritList"));
-  for (QDomElement e = list.firstChildElement(QStringLiteral("Spirit")); !e.isNull();
-       e = e.nextSiblingElement(QStringLiteral("Spirit")))
-    ReadSpirit(e, *layer);
+  if (const TSceneXmlElement* list = root.FirstChild(QStringLiteral("SpiritList")))
+    for (const TSceneXmlElement& e : list->Children)
+      if (e.Name == QLatin1String("Spirit")) ReadSpirit(e, *layer);
   FRenumberedFrom = FRenumberedTo = 0;
   // A file under another name than its layer's is replaced at the next save.
   if (QFileInfo(path).fileName() != LayerXmlName(layer->ID())) {
@@ -411,8 +469,8 @@ void TKelSceneFile::ReadLayerFile(const QString& path) {
   }
 }
 
-void TKelSceneFile::ReadSpirit(const QDomElement& element, TKelLayer& fileLayer) {
-  const QHash<QString, QString> props = ReadPairs(element.firstChildElement(kPropertyList), kProperty);
+void TKelSceneFile::ReadSpirit(const TSceneXmlElement& element, TKelLayer& fileLayer) {
+  const QHash<QString, QString> props = ReadPairs(element, kPropertyList, kProperty);
   const auto type = props.constFind(QStringLiteral("SpiritType"));
   if (type == props.constEnd()) return;  // not a spirit this program knows how to make
   int code = -1;
@@ -437,11 +495,12 @@ void TKelSceneFile::ReadSpirit(const QDomElement& element, TKelLayer& fileLayer)
   }
 }
 
-void TKelSceneFile::ReadGroups(const QDomDocument& projectDoc) {
-  const QDomElement list = projectDoc.documentElement().firstChildElement(QStringLiteral("GroupList"));
-  for (QDomElement e = list.firstChildElement(QStringLiteral("Group")); !e.isNull();
-       e = e.nextSiblingElement(QStringLiteral("Group"))) {
-    const QString idText = ReadPairs(e.firstChildElement(kPropertyList), kProperty).value(QStringLiteral("ID"));
+void TKelSceneFile::ReadGroups(const TSceneXmlElement& projectRoot) {
+  const TSceneXmlElement* list = projectRoot.FirstChild(QStringLiteral("GroupList"));
+  if (!list) return;
+  for (const TSceneXmlElement& e : list->Children) {
+    if (e.Name != QLatin1String("Group")) continue;
+    const QString idText = ReadPairs(e, kPropertyList, kProperty).value(QStringLiteral("ID"));
     TKelGroup* group = FProject.GroupByID(StrToIntDef(idText, 0));
     if (!group) continue;  // no spirit joined it: groups never exist empty
     ReadObjectBlock(e, *group);
@@ -472,8 +531,8 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
     try {
       FProject.Reset();
       SetWaitingText(text + QStringLiteral(" Project.xml"));
-      QDomDocument projectDoc;
-      ReadProjectFile(projectDir, projectDoc);
+      TSceneXmlElement projectRoot;
+      ReadProjectFile(projectDir, projectRoot);
       const QFileInfoList files = QDir(SaveFolder(projectDir))
                                       .entryInfoList({QStringLiteral("Layer*.xml")},
                                                      QDir::Files | QDir::Hidden, QDir::Name);
@@ -482,7 +541,7 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
         ReadLayerFile(info.absoluteFilePath());
       }
       ResolveDeferredRelations();
-      ReadGroups(projectDoc);
+      ReadGroups(projectRoot);
       if (!FLoadChanged) ClearEditedFlags();
       FProject.SelectOnly(&FProject);
       FProject.SetCurrentLayer(nullptr);

@@ -8,14 +8,15 @@
 // This class carries the model side of the scene designer's new, open, save
 // and close: wait window, disabled windows and messages included; the design
 // window adds its companion windows around it.
-#include <QDomDocument>
-#include <QDomElement>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
+class QXmlStreamWriter;
 class TKelProject;
 class TKelUI;
 class TKelLayer;
@@ -33,6 +34,22 @@ class TSceneFileError : public std::runtime_error {
  public:
   explicit TSceneFileError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
+
+// One element of a scene file as read: its name, attributes and child
+// elements (text content is not used by scene files).
+struct TSceneXmlElement {
+  QString Name;
+  QList<QPair<QString, QString>> Attributes;
+  std::vector<TSceneXmlElement> Children;
+
+  QString Attribute(const QString& name) const;
+  // The first child element of that name, or null.
+  const TSceneXmlElement* FirstChild(const QString& name) const;
+};
+
+// Reads a whole scene file; raises TSceneFileError when it cannot be read or
+// is not well-formed XML.
+TSceneXmlElement ReadSceneXml(const QString& path);
 
 class TKelSceneFile {
  public:
@@ -59,9 +76,10 @@ class TKelSceneFile {
   // ---- documents (used by the operations above, tests and tools)
 
   // PropertyList, OptionList and EventList of an object from its Save lists.
-  static void WriteObjectBlock(QDomDocument& doc, QDomElement& element, const TKelUI& object);
-  QDomDocument ProjectDocument() const;
-  QDomDocument LayerDocument(const TKelLayer& layer) const;
+  static void WriteObjectBlock(QXmlStreamWriter& writer, const TKelUI& object);
+  // The file contents, indented UTF-8 XML.
+  QByteArray ProjectXml() const;
+  QByteArray LayerXml(const TKelLayer& layer) const;
   // Sets the Value of the project's "Name" property in Project.xml; false
   // when the file cannot be read, has no such property or cannot be written.
   static bool PatchProjectXmlName(const QString& file, const QString& name);
@@ -75,15 +93,15 @@ class TKelSceneFile {
     QList<QPair<QString, QString>> Relative;  // the relative values to re-apply afterwards
   };
 
-  void ReadObjectBlock(const QDomElement& element, TKelUI& object);
+  void ReadObjectBlock(const TSceneXmlElement& element, TKelUI& object);
   void AssignProperty(TKelUI& object, const QString& name, const QString& value,
                       const QHash<QString, QString>& fileValues);
   bool DeferRelation(TKelUI& object, const QString& name, const QString& value,
                      const QHash<QString, QString>& fileValues);
-  void ReadProjectFile(const QString& projectDir, QDomDocument& doc);
+  void ReadProjectFile(const QString& projectDir, TSceneXmlElement& root);
   void ReadLayerFile(const QString& path);
-  void ReadSpirit(const QDomElement& element, TKelLayer& fileLayer);
-  void ReadGroups(const QDomDocument& projectDoc);
+  void ReadSpirit(const TSceneXmlElement& element, TKelLayer& fileLayer);
+  void ReadGroups(const TSceneXmlElement& projectRoot);
   void ResolveDeferredRelations();
   void ClearEditedFlags();
   void WriteLayerFiles(const QString& projectDir, const QString& waitText);

@@ -313,6 +313,18 @@ class TestSceneFile : public QObject {
     QVERIFY(!p.IsEdited());
   }
 
+  void controlCharactersNeverMakeAFileUnreadable() {
+    TSceneFixture fx;
+    TKelProject p;
+    TKelLayer* layer = p.NewLayer();
+    TKelSpirit* s = AddSpirit(p, layer, stImage);
+    s->SetData(QString::fromUtf8("line1\nline2\x01\tend"));
+    QVERIFY(TKelSceneFile(p).SaveProject(fx.project));
+    TKelProject loaded;
+    QVERIFY(TKelSceneFile(loaded).OpenProject(fx.project));
+    QCOMPARE(loaded.SpiritByID(s->ID())->Data(), QString("line1\nline2\tend"));
+  }
+
   void missingProjectFileIsNotAnError() {
     TSceneFixture fx;
     fx.Write(fx.SaveFile("Layer00001.xml"), LayerXml(1, "L", {ImageSpiritXml(1, 1)}));

@@ -1,0 +1,154 @@
+// Scene files and scene JSON at scale: a project of 100 layers with 5,000 and
+// then 9,999 spirits of all seven kinds (position and size relations, groups,
+// texts, options and events) is saved, opened again and built into the four
+// JSON files; each step should take well under a second. Peak memory is the
+// process's maximum resident size. Run by hand:
+//   QT_QPA_PLATFORM=offscreen bench_scene
+#include <sys/resource.h>
+#include <time.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "model/uKelGroup.h"
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
+#include "model/uKelSceneFile.h"
+#include "model/uKelSceneJson.h"
+#include "model/uKelSpirit.h"
+#include "model/uKelSpiritKinds.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+
+namespace {
+
+long PeakResidentKB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Wall time of a step; its processor time goes to *cpu (the machine may be busy).
+double Seconds(const std::function<bool()>& step, bool* ok, double* cpu = nullptr) {
+  QElapsedTimer timer;
+  const double cpuStart = CpuSeconds();
+  timer.start();
+  *ok = step();
+  if (cpu) *cpu = CpuSeconds() - cpuStart;
+  return timer.nsecsElapsed() / 1e9;
+}
+
+// Counts errors and answers nothing, so the figures are the scene's own.
+class TQuietMessages : public TMessageSink {
+ public:
+  void ShowMsg(const QStringList&) override {}
+  void ShowError(const QStringList& lines) override {
+    if (errors++ < 3) std::fprintf(stderr, "error: %s\n", qPrintable(lines.join(" / ")));
+  }
+  bool AskYesNo(const QStringList&) override { return false; }
+  int AskYesNoCancel(const QStringList&) override { return mrCancel; }
+  int AskChangeID(const QStringList&) override { return mrCancelID; }
+  void ShowWaiting(const QString&) override {}
+  void SetWaitingText(const QString&) override {}
+  void ShowProgress(const QString&, int) override {}
+  void StepProgress(const QString&, int) override {}
+  void CloseWait() override {}
+  int errors = 0;
+};
+
+// 100 closed layers; spirits spread over them, every kind in turn. Every
+// seventh spirit is placed relative to the one before it, every eleventh
+// sized relative to it; every spirit is in one of 50 groups.
+void FillScene(TKelProject& p, int spirits) {
+  p.SetName("Bench");
+  p.SetScreenWidth(640);
+  p.SetScreenHeight(480);
+  p.SetSceneWidth(1000);
+  p.SetSceneHeight(800);
+  QList<TKelLayer*> layers;
+  for (int i = 0; i < 100; ++i) {
+    TKelLayer* layer = p.NewLayer();
+    layer->SetLayerOpen(false);
+    layers << layer;
+  }
+  const int kinds[] = {stImage, stText, stImageText, stMultiFrame, stNumber, st9Grid, stPanel};
+  TKelControl* previous = nullptr;
+  for (int i = 0; i < spirits; ++i) {
+    p.SetCurrentLayer(layers[(i * 37) % 100]);  // relations cross layer files
+    auto* s = qobject_cast<TKelControl*>(p.NewSpirit(kinds[i % 7]));
+    s->SetX(i % 600);
+    s->SetY(i % 400);
+    s->SetWidth(20 + i % 50);
+    s->SetHeight(10 + i % 30);
+    s->SetBelongGroupID(i % 50 + 1);
+    s->SetData(QStringLiteral("data %1").arg(i));
+    s->SetOptionValue("tag", QString::number(i));
+    if (auto* text = qobject_cast<TKelSpiritText*>(s); text && !qobject_cast<TKelSpiritImageText*>(s))
+      text->SetText(QString::fromUtf8("Text %1 文字").arg(i));
+    if (previous && s->SpiritType() != stPanel && previous->SpiritType() != stPanel) {
+      if (i % 7 == 0) s->SetCoordParentID(previous->ID());
+      if (i % 11 == 0) {
+        s->SetSizeCalcMode(1);
+        s->SetSizeParentID(previous->ID());
+      }
+    }
+    previous = s;
+  }
+}
+
+bool RunOnce(int spirits, const QString& root) {
+  const QString dir = root + QStringLiteral("/Bench%1/").arg(spirits);
+  QDir().mkpath(dir + "save");
+  SetProjectDir(dir);
+  TKelProject original;
+  bool ok = false;
+  const double fill = Seconds([&] { FillScene(original, spirits); return true; }, &ok);
+  TKelSceneFile writer(original);
+  double saveCpu = 0, openCpu = 0, buildCpu = 0;
+  const double save = Seconds([&] { return writer.SaveProject(dir); }, &ok, &saveCpu);
+  if (!ok) return false;
+  TKelProject loaded;
+  TKelSceneFile reader(loaded);
+  const double open = Seconds([&] { return reader.OpenProject(dir); }, &ok, &openCpu);
+  if (!ok || loaded.RealSpiritCount() != spirits) return false;
+  const double build =
+      Seconds([&] { return TKelSceneJson::BuildAll(loaded, dir + "output/"); }, &ok, &buildCpu);
+  if (!ok) return false;
+  std::printf("%5d spirits (wall / cpu): make %.3f s, save all %.3f / %.3f s, open %.3f / %.3f s, "
+              "build JSON %.3f / %.3f s, peak RSS %ld kB\n",
+              spirits, fill, save, saveCpu, open, openCpu, build, buildCpu, PeakResidentKB());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);  // text spirits measure with fonts
+  QString source = qEnvironmentVariable("QX_PROGRAM_SOURCE");
+  if (source.isEmpty()) source = QCoreApplication::applicationDirPath() + "/../program";
+  TSettingSpirit descriptions(source + "/System/KelClass/KelUI/");
+  if (descriptions.Count() == 0) {
+    std::fprintf(stderr, "no class descriptions in %s\n", qPrintable(source));
+    return 1;
+  }
+  App().Spirit = &descriptions;
+  TQuietMessages messages;
+  SetMessages(&messages);
+  QTemporaryDir tmp;
+  bool ok = RunOnce(5000, tmp.path()) && RunOnce(9999, tmp.path());
+  SetMessages(nullptr);
+  App().Spirit = nullptr;
+  if (messages.errors) std::printf("%d messages were shown\n", messages.errors);
+  return ok ? 0 : 1;
+}
