@@ -311,8 +311,13 @@ class TestCliBuild : public QObject {
     TScopedScriptedMessages msgs;
     const QString dir = CurrentProject();
     const auto before = Snapshot(dir + "save");
+    const QByteArray history = Bytes(ProgramDir() + "History.txt");
+    TSettingHistory* historyStore = App().History;
     QCOMPARE(BuildProjectFolder(dir), int(cbrSuccess));
     QCOMPARE(Snapshot(dir + "save"), before);
+    // Neither the recent-projects list nor the project's settings file is written.
+    QCOMPARE(Bytes(ProgramDir() + "History.txt"), history);
+    QCOMPARE(App().History, historyStore);
     QVERIFY(!QFileInfo::exists(dir + "Project.txt"));
     QVERIFY(msgs.Errors().isEmpty());
     QCOMPARE(msgs.Count(TScriptedMessages::kYesNoCancel), 0);
