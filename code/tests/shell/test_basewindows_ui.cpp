@@ -279,6 +279,26 @@ class TestBaseWindows : public QObject {
     side.SetContainerVisible(nullptr, true);  // no container: nothing
   }
 
+  // The program's icon file, when readable, becomes every window's icon.
+  void iconFromTheProgramFolder() {
+    QTemporaryDir program;
+    SetProgramDir(program.path());
+    QDir().mkpath(program.path() + "/System");
+    WriteFile(program.path() + "/System/korvo.ico", "not a picture");
+    {
+      TfrmProbe w;
+      QVERIFY(w.windowIcon().isNull());  // unreadable: the designed (no) icon stays
+    }
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(program.path() + "/System/korvo.ico", "PNG"));
+    {
+      TfrmProbe w;
+      QVERIFY(!w.windowIcon().pixmap(16, 16).isNull());
+    }
+    SetProgramDir(QString());
+  }
+
   void treeRowsByKey() {
     QTreeWidget tree;
     tree.setColumnCount(3);

@@ -54,7 +54,8 @@ void TfrmBase::LoadIcon() {
   const QString file = ProgramDir() + QStringLiteral("System/korvo.ico");
   if (ProgramDir().isEmpty() || !QFileInfo(file).isFile()) return;
   const QIcon icon(file);
-  if (!icon.isNull()) setWindowIcon(icon);  // an unreadable file keeps the designed icon
+  // An unreadable file keeps the designed icon.
+  if (!icon.availableSizes().isEmpty()) setWindowIcon(icon);
 }
 
 void TfrmBase::ApplyBitmaps() {
