@@ -127,6 +127,17 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.messages.Errors(), QStringList());
   }
 
+  void failedSaveKeepsTheTabMarked() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QDir().mkpath(fx.SaveFile("Layer00001.xml"));  // a folder where the layer file must go
+    QVERIFY(!fx.window->SaveProject());
+    QCOMPARE(fx.messages.Errors(), QStringList{"SavePrjFail_UI"});
+    QVERIFY(fx.window->IsEdited());
+    QCOMPARE(fx.tabs.tabText(0), QString("Scene *"));
+  }
+
   void failedOpenReportsAndStaysHidden() {
     TWindowFixture fx;
     fx.window->hide();

@@ -265,7 +265,11 @@ bool TfrmUIDesign::OpenProject(const QString& folder) {
 
 bool TfrmUIDesign::SaveProject() {
   if (!IsEdited()) return true;
-  if (!FScene->SaveProject(ProjectDir())) return false;
+  if (!FScene->SaveProject(ProjectDir())) {
+    // Writing Project.xml may have cleared the project's flag before a layer failed.
+    SetIsEdited(true);
+    return false;
+  }
   for (const auto& companion : FCompanions)
     if (companion) companion->DoProjectSave();
   return TfrmBaseChild::SaveProject();
