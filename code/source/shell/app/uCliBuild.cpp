@@ -14,7 +14,6 @@
 #include "shell/uAppContext.h"
 #include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
-#include "shell/uProjectFolders.h"
 #include "shell/uTextFontFile.h"
 
 const char* const kBuildUsage =
