@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -85,6 +86,11 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   FSceneLayer->SetHitTest(false);
   FSceneLayer->SetZOrder(std::numeric_limits<int>::min());
   BuildActions();
+  // Actions follow the state the way an idle update would: a short interface timer.
+  auto* idle = new QTimer(this);
+  idle->setInterval(200);
+  connect(idle, &QTimer::timeout, this, &TfrmUIDesign::UpdateActions);
+  idle->start();
   FinishCreate();
 }
 
