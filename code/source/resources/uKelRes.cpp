@@ -280,6 +280,10 @@ bool TKelRes::AssignsSaved(const TKelResItem* item, const QDomElement&) const {
 void TKelRes::AddItem(TKelResItem* item) {
   FItems.append(item);
   item->AttachTo(this, FItems.size());
+  item->OnMouseDown = [this](TKelBitmap* layer, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers, QPointF) {
+    ItemMouseDown(static_cast<TKelResItem*>(layer), button, modifiers);
+  };
   PlaceItem(item);
 }
 

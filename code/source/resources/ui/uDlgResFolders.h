@@ -1,0 +1,57 @@
+#pragma once
+// The folder dialogs of the import and export commands. The import dialog
+// adds "include sub-folders" and one check box per file extension of the
+// kind; their states come from and go to the kind's section of the local
+// settings.
+#include <QList>
+#include <QStringList>
+
+#include "shell/ui/uBaseSelectDir.h"
+
+class QCheckBox;
+
+class TdlgImportRes : public TfrmBaseSelectDir {
+  Q_OBJECT
+ public:
+  // `extensions`: lower case without dot ("png", "jpg", ...); each gets a
+  // check box "ckb" + extension with the settings key "Imp" + extension.
+  TdlgImportRes(const QString& section, const QStringList& extensions, QWidget* parent = nullptr);
+  bool SubDirs() const;
+  // Extensions (with dot, lower case) whose box is ticked.
+  QStringList ChosenExtensions() const;
+  void StoreChoices() const;  // on OK
+
+ private:
+  QString FSection;
+  QStringList FExtensions;
+  QCheckBox* ckbSubDir;
+  QList<QCheckBox*> FBoxes;
+};
+
+class TdlgExportRes : public TfrmBaseSelectDir {
+  Q_OBJECT
+ public:
+  explicit TdlgExportRes(QWidget* parent = nullptr);
+};
+
+// Image and voice variants, named as the windows know them.
+class TdlgImportResImg : public TdlgImportRes {
+  Q_OBJECT
+ public:
+  explicit TdlgImportResImg(QWidget* parent = nullptr);
+};
+class TdlgImportResVoi : public TdlgImportRes {
+  Q_OBJECT
+ public:
+  explicit TdlgImportResVoi(QWidget* parent = nullptr);
+};
+class TdlgExportResImg : public TdlgExportRes {
+  Q_OBJECT
+ public:
+  using TdlgExportRes::TdlgExportRes;
+};
+class TdlgExportResVoi : public TdlgExportRes {
+  Q_OBJECT
+ public:
+  using TdlgExportRes::TdlgExportRes;
+};

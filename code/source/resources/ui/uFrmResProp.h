@@ -1,0 +1,63 @@
+#pragma once
+// The property window of a resource window: one row per property of the
+// class description's Show list, showing the selected items' common value
+// (blank where they differ). An edited value is assigned by name to each
+// taking part selected item in selection order; the first refusal stops the
+// loop with a message. Image and text windows add a page listing the
+// spirits that use the anchor item.
+#include <QList>
+#include <functional>
+
+#include "shell/ui/uBaseFloat.h"
+
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class TKelRes;
+class TKelResItem;
+class TKelSpirit;
+
+class TfrmResProp : public TfrmBaseFloat {
+  Q_OBJECT
+ public:
+  TfrmResProp(TKelRes& res, bool usedByPage, QWidget* owner = nullptr);
+
+  // Which selected items take part in an edit of `prop`.
+  std::function<bool(TKelResItem* item, const QString& prop)> TakesPart;
+  // Message lines for a refusal of `prop` by item `id` (multi: several selected).
+  std::function<QStringList(const QString& prop, int id, bool multi)> RefusalLines;
+  // The spirits that use an item (used-by page).
+  std::function<QList<TKelSpirit*>(TKelResItem* item)> UsersOf;
+
+  // Re-reads the selection (keeps the focused row).
+  void Rebuild();
+  // Applies a value typed into the row of `prop`; returns whether every
+  // taking part item took it.
+  bool ApplyValue(const QString& prop, const QString& text);
+
+  QTreeWidget* Grid() const { return treeProp; }
+  QTreeWidget* SpiritList() const { return treeSpirit; }
+  QTabWidget* Pages() const { return pageProp; }
+  // Room under the grid for the frame test of the image window.
+  QVBoxLayout* PropPageLayout() const { return FPropLayout; }
+
+  void DoProjectNew() override { Rebuild(); }
+  void DoProjectClose() override;
+
+ signals:
+  void Edited();                       // at least one item took a value
+  void ValueApplied(const QString&);   // after an edit, with the property name
+  void GotoSpirit(TKelSpirit* spirit);  // the used-by page's goto button
+
+ private:
+  void FillUsers();
+  void RowDoubleClicked(QTreeWidgetItem* row, int column);
+
+  TKelRes& FRes;
+  QTabWidget* pageProp;
+  QTreeWidget* treeProp;
+  QTreeWidget* treeSpirit = nullptr;
+  QVBoxLayout* FPropLayout;
+  bool FFilling = false;
+};
