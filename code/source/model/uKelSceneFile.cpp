@@ -37,21 +37,8 @@ QString SaveFolder(const QString& projectDir) {
   return IncludeTrailingSlash(projectDir) + QStringLiteral("save/");
 }
 
-// The Name=Value pairs of one list element: the first child of each name wins.
-QHash<QString, QString> ReadPairs(const TSceneXmlElement* list, const QString& tag) {
-  QHash<QString, QString> pairs;
-  if (!list) return pairs;
-  for (const TSceneXmlElement& e : list->Children) {
-    if (e.Name != tag) continue;
-    const QString name = e.Attribute(kName);
-    if (!pairs.contains(name)) pairs.insert(name, e.Attribute(kValue));
-  }
-  return pairs;
-}
-
-QHash<QString, QString> ReadPairs(const TSceneXmlElement& element, const QString& list,
-                                  const QString& tag) {
-  return ReadPairs(element.FirstChild(list), tag);
+TScenePairs ReadPairs(const TSceneXmlElement& element, const QString& list, const QString& tag) {
+  return TScenePairs(element.FirstChild(list), tag);
 }
 
 // XML 1.0 has no place for most control characters; a value holding one
@@ -194,10 +181,36 @@ QString LayerXmlPath(const QString& projectDir, int layerId) {
 
 // ---------------------------------------------------------------- writing
 
-QString TSceneXmlElement::Attribute(const QString& name) const {
+const QString* TSceneXmlElement::AttributePtr(const QString& name) const {
   for (const auto& a : Attributes)
-    if (a.first == name) return a.second;
-  return QString();
+    if (a.first == name) return &a.second;
+  return nullptr;
+}
+
+QString TSceneXmlElement::Attribute(const QString& name) const {
+  const QString* value = AttributePtr(name);
+  return value ? *value : QString();
+}
+
+TScenePairs::TScenePairs(const TSceneXmlElement* list, const QString& tag) {
+  if (!list) return;
+  FItems.reserve(int(list->Children.size()));
+  for (const TSceneXmlElement& e : list->Children)
+    if (e.Name == tag) FItems.append(&e);
+}
+
+const QString* TScenePairs::Find(const QString& name) const {
+  // A plain scan: lists are short, and a file written here holds them in
+  // the order they are asked for.
+  static const QString empty;
+  for (const TSceneXmlElement* e : FItems) {
+    const QString* n = e->AttributePtr(kName);
+    if (n && *n == name) {
+      const QString* v = e->AttributePtr(kValue);
+      return v ? v : &empty;
+    }
+  }
+  return nullptr;
 }
 
 const TSceneXmlElement* TSceneXmlElement::FirstChild(const QString& name) const {
@@ -346,26 +359,21 @@ void TKelSceneFile::DeleteStaleLayerFiles(const QString& saveDir) {
 void TKelSceneFile::ReadObjectBlock(const TSceneXmlElement& element, TKelUI& object) {
   const TSettSpir_Class* desc = object.ClassDesc();
   if (!desc) return;
-  const QHash<QString, QString> props = ReadPairs(element, kPropertyList, kProperty);
+  const TScenePairs props = ReadPairs(element, kPropertyList, kProperty);
   for (const TSettSpir_Save_Property& entry : desc->Save.PropList) {
     if (!entry.NeedAssign) continue;
-    const auto it = props.constFind(entry.Name);
-    if (it != props.constEnd()) AssignProperty(object, entry.Name, it.value(), props);
+    if (const QString* value = props.Find(entry.Name)) AssignProperty(object, entry.Name, *value, props);
   }
-  const QHash<QString, QString> options = ReadPairs(element, kOptionList, kOption);
-  for (const QString& name : desc->Save.OptiList) {
-    const auto it = options.constFind(name);
-    if (it != options.constEnd()) object.SetOptionValue(name, it.value());
-  }
-  const QHash<QString, QString> events = ReadPairs(element, kEventList, kEvent);
-  for (const QString& name : desc->Save.EventList) {
-    const auto it = events.constFind(name);
-    if (it != events.constEnd()) object.SetEventValue(name, it.value());
-  }
+  const TScenePairs options = ReadPairs(element, kOptionList, kOption);
+  for (const QString& name : desc->Save.OptiList)
+    if (const QString* value = options.Find(name)) object.SetOptionValue(name, *value);
+  const TScenePairs events = ReadPairs(element, kEventList, kEvent);
+  for (const QString& name : desc->Save.EventList)
+    if (const QString* value = events.Find(name)) object.SetEventValue(name, *value);
 }
 
 void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QString& value,
-                                   const QHash<QString, QString>& fileValues) {
+                                   const TScenePairs& fileValues) {
   QString assigned = value;
   // Spirits of a layer that had to take another ID follow their layer.
   if (FRenumberedFrom > 0 && name == QLatin1String("BelongLayerID") &&
@@ -392,7 +400,7 @@ void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QS
 }
 
 bool TKelSceneFile::DeferRelation(TKelUI& object, const QString& name, const QString& value,
-                                  const QHash<QString, QString>& fileValues) {
+                                  const TScenePairs& fileValues) {
   const bool coord = name == kCoordParentID;
   if (!coord && name != kSizeParentID) return false;
   auto* control = qobject_cast<TKelControl*>(&object);
@@ -415,7 +423,7 @@ void TKelSceneFile::ResolveDeferredRelations() {
   // First every relation, so that a parent that moves afterwards takes its
   // dependants along; then the stored relative values, which place each
   // spirit where the file had it.
-  const QHash<QString, QString> none;
+  const TScenePairs none;
   for (const TDeferredRelation& r : FDeferred)
     if (r.Control) AssignProperty(*r.Control, r.Name, r.Value, none);
   for (const TDeferredRelation& r : FDeferred)
@@ -470,12 +478,11 @@ void TKelSceneFile::ReadLayerFile(const QString& path) {
 }
 
 void TKelSceneFile::ReadSpirit(const TSceneXmlElement& element, TKelLayer& fileLayer) {
-  const QHash<QString, QString> props = ReadPairs(element, kPropertyList, kProperty);
-  const auto type = props.constFind(QStringLiteral("SpiritType"));
-  if (type == props.constEnd()) return;  // not a spirit this program knows how to make
+  const QString* type = ReadPairs(element, kPropertyList, kProperty).Find(QStringLiteral("SpiritType"));
+  if (!type) return;  // not a spirit this program knows how to make
   int code = -1;
-  TKelSpirit* spirit = TryStrToInt(type.value(), &code) ? FProject.CreateSpirit(code) : nullptr;
-  if (!spirit) throw TSceneFileError(QStringLiteral("unknown SpiritType \"%1\"").arg(type.value()));
+  TKelSpirit* spirit = TryStrToInt(*type, &code) ? FProject.CreateSpirit(code) : nullptr;
+  if (!spirit) throw TSceneFileError(QStringLiteral("unknown SpiritType \"%1\"").arg(*type));
   ReadObjectBlock(element, *spirit);
   if (spirit->ID() <= 0 || FProject.SpiritByID(spirit->ID()) != spirit) {
     // Its ID was refused (already taken): keep the spirit under a free ID

@@ -43,8 +43,27 @@ struct TSceneXmlElement {
   std::vector<TSceneXmlElement> Children;
 
   QString Attribute(const QString& name) const;
+  const QString* AttributePtr(const QString& name) const;  // null when absent
   // The first child element of that name, or null.
   const TSceneXmlElement* FirstChild(const QString& name) const;
+};
+
+// The Name/Value children of one list element (PropertyList and the like),
+// looked up by name; the first child of a name wins.
+class TScenePairs {
+ public:
+  TScenePairs() = default;
+  TScenePairs(const TSceneXmlElement* list, const QString& tag);
+  // The Value of the child of that name, or null when there is none.
+  const QString* Find(const QString& name) const;
+  bool contains(const QString& name) const { return Find(name) != nullptr; }
+  QString value(const QString& name) const {
+    const QString* v = Find(name);
+    return v ? *v : QString();
+  }
+
+ private:
+  QList<const TSceneXmlElement*> FItems;
 };
 
 // Reads a whole scene file; raises TSceneFileError when it cannot be read or
@@ -95,9 +114,9 @@ class TKelSceneFile {
 
   void ReadObjectBlock(const TSceneXmlElement& element, TKelUI& object);
   void AssignProperty(TKelUI& object, const QString& name, const QString& value,
-                      const QHash<QString, QString>& fileValues);
+                      const TScenePairs& fileValues);
   bool DeferRelation(TKelUI& object, const QString& name, const QString& value,
-                     const QHash<QString, QString>& fileValues);
+                     const TScenePairs& fileValues);
   void ReadProjectFile(const QString& projectDir, TSceneXmlElement& root);
   void ReadLayerFile(const QString& path);
   void ReadSpirit(const TSceneXmlElement& element, TKelLayer& fileLayer);
