@@ -74,7 +74,7 @@ TfrmResBase::TfrmResBase(TKelRes* res, const QString& prefix, QWidget* owner)
   FPopup = new QMenu(this);
   FPopup->setObjectName("pmImgView");
 
-  AddAction("Add", tr("Add"), QKeySequence(Qt::Key_Insert));
+  AddAction("Add", tr("Add"));  // Insert reaches it through the canvas
   AddAction("Del", tr("Delete"));
   AddAction("Destroy", tr("Remove empty items at the end"));
   for (int d : kDistances) {
