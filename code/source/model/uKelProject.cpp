@@ -418,16 +418,31 @@ int TKelProject::DrawIndexOf(const TKelControl* control) const {
   return 2 * before + 2 * control->IndexOfLayer() - 2;
 }
 
-void TKelProject::RestackCanvas() {
-  int base = 0;
-  for (TKelLayer* layer : FOpenLayers) {
-    int index = 0;
-    for (TKelControl* spirit : layer->FSpirits) {
-      if (TKelBitmap* item = spirit->BitmapItem()) item->SetZOrder(2 * (base + index));
-      ++index;
-    }
-    base += layer->SpiritCount();
+// Canvas items are stacked by a key that orders exactly like the drawing
+// index (layer position in the toolbar, then position in the layer, two
+// places per spirit) but does not depend on other layers' spirit counts, so
+// a change inside one layer restacks that layer only.
+constexpr int kLayerZSpan = 2 * (KelMaxID + 1);
+
+int TKelProject::ZKeyOf(const TKelControl* control) const {
+  TKelLayer* layer = control->Layer();
+  const int open = layer ? FOpenLayers.indexOf(layer) : -1;
+  if (open < 0) return -1;
+  return open * kLayerZSpan + 2 * (control->IndexOfLayer() - 1);
+}
+
+void TKelProject::RestackLayer(TKelLayer* layer) {
+  const int open = layer ? FOpenLayers.indexOf(layer) : -1;
+  if (open < 0) return;
+  int index = 0;
+  for (TKelControl* spirit : layer->FSpirits) {
+    if (TKelBitmap* item = spirit->BitmapItem()) item->SetZOrder(open * kLayerZSpan + 2 * index);
+    ++index;
   }
+}
+
+void TKelProject::RestackCanvas() {
+  for (TKelLayer* layer : FOpenLayers) RestackLayer(layer);
 }
 
 // ---------------------------------------------------------------- creation
@@ -542,8 +557,9 @@ QString TKelProject::SpiritDefaultName(const TKelSpirit* spirit) const {
 void TKelProject::DeleteLayer(TKelLayer* layer) {
   if (!layer) return;
   layer->SetIsEdited(true);
-  while (!layer->FSpirits.isEmpty()) DeleteSpirit(layer->FSpirits.first());
+  // Closed first, so the spirits leave no canvas work behind one by one.
   layer->SetLayerOpen(false);
+  while (!layer->FSpirits.isEmpty()) DeleteSpirit(layer->FSpirits.first());
   if (FCurrentLayer == layer) SetCurrentLayer(nullptr);
   FSelection.Remove(layer);
   const int id = layer->ID();
@@ -556,15 +572,17 @@ void TKelProject::DeleteSpirit(TKelSpirit* spirit) {
   if (!spirit) return;
   spirit->SetIsEdited(true);
   TKelLayer* panelLayer = nullptr;
-  if (auto* panel = qobject_cast<TKelSpiritPanel*>(spirit)) panelLayer = panel->Layer();
+  auto* control = qobject_cast<TKelControl*>(spirit);
+  TKelLayer* layer = control ? control->Layer() : nullptr;
+  if (qobject_cast<TKelSpiritPanel*>(spirit)) panelLayer = layer;
   FSelection.Remove(spirit);
-  if (auto* control = qobject_cast<TKelControl*>(spirit)) control->LeaveLayerAndGroup();
+  if (control) control->LeaveLayerAndGroup();
   const int id = spirit->ID();
   if (id >= 1 && id <= FSpiritTable.size() && FSpiritTable[id - 1] == spirit)
     FSpiritTable[id - 1] = nullptr;
   delete spirit;  // leaves relation lists, resource users and the canvas
   if (panelLayer) LayoutPanels(panelLayer);
-  RestackCanvas();
+  RestackLayer(layer);
 }
 
 // ---------------------------------------------------------------- panels
@@ -612,10 +630,14 @@ void TKelProject::LayoutPanels(TKelLayer* layer, TKelSpiritPanel* onlyPanel) {
     }
     if (onlyPanel && onlyPanel != panel) continue;
     // Overlapping panels can leave a negative free extent: such a panel gets no size.
-    panel->SetX(r.x());
-    panel->SetY(r.y());
-    panel->SetWidth(std::max(0, r.width()));
-    panel->SetHeight(std::max(0, r.height()));
+    const QRect target(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height()));
+    if (target == QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()) &&
+        !(panel->HasCanvasItems() && panel->BitmapItem()->Bitmap().size() != target.size()))
+      continue;  // already in place and drawn: nothing to redo
+    panel->SetX(target.x());
+    panel->SetY(target.y());
+    panel->SetWidth(target.width());
+    panel->SetHeight(target.height());
     panel->Redraw();
   }
 }

@@ -166,8 +166,11 @@ class TKelProject : public TKelUI {
   // Drawing index of a spirit's bitmap item: layers stack in toolbar order,
   // spirits in layer order, two places per spirit; -1 when not on the canvas.
   int DrawIndexOf(const TKelControl* control) const;
-  // Puts every canvas item at its drawing index (after order changes).
+  // Puts canvas items in drawing order after order changes (all, or one layer's).
   void RestackCanvas();
+  void RestackLayer(TKelLayer* layer);
+  // The stacking value of a spirit's item: orders like DrawIndexOf; -1 when not on the canvas.
+  int ZKeyOf(const TKelControl* control) const;
   bool Resetting() const { return FResetting; }
 
   // Class name of a SpiritType code, empty for an unknown code.

@@ -303,7 +303,7 @@ void TKelControl::SetBelongLayerID(int value) {
     tree->ExpandRow(layer);
   }
   SyncCanvas();
-  project->RestackCanvas();
+  project->RestackLayer(old);  // the spirits after it moved down (its own place is set by SyncCanvas)
   SetBelongGroupID(BelongGroupID());
   RefreshProps({QStringLiteral("IndexOfLayer")});
   LayerChanged(old, layer);
@@ -323,7 +323,7 @@ void TKelControl::SetIndexOfLayer(int value) {
   TKelProject* project = Project();
   if (project && project->Observers().Tree) project->Observers().Tree->LayerSpiritsChanged(FLayer);
   SyncCanvas();
-  if (project) project->RestackCanvas();
+  if (project) project->RestackLayer(FLayer);
   SetBelongGroupID(BelongGroupID());
   IndexOfLayerChanged();
 }
@@ -729,7 +729,7 @@ void TKelControl::SyncCanvas() {
   FBitmap->SetFrameShown(FSelected);
   FBitmap->SetFrameTakesMouse(SpiritType() != stPanel);
   FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
-  if (TKelProject* project = Project()) FBitmap->SetZOrder(project->DrawIndexOf(this));
+  if (TKelProject* project = Project()) FBitmap->SetZOrder(project->ZKeyOf(this));
 }
 
 void TKelControl::Redraw() {
