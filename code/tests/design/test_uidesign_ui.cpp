@@ -278,6 +278,24 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.P().SceneWidth(), fx.window->Canvas()->ViewportWidth());
   }
 
+  void hintShowsScreenCoordinatesAndWheelScrolls() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.P().SetSceneWidth(3000);
+    fx.P().SetSceneHeight(3000);
+    QCoreApplication::processEvents();
+    const int left = fx.P().ScreenLeft(), top = fx.P().ScreenTop();
+    QCOMPARE(fx.window->PointerHint(QPointF(left + 20.7, top + 10.2)), QString("X:20 Y:10"));
+    QCOMPARE(fx.window->PointerHint(QPointF(left - 5, top)), QString("X:-5 Y:0"));
+    fx.window->Canvas()->SetScrollPosition(QPoint(0, 100));
+    fx.window->CanvasWheel(-120);  // one notch towards the user
+    QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 110);
+    fx.window->CanvasWheel(240);
+    QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 90);
+  }
+
   void selectionOrders() {
     TWindowFixture fx;
     QVERIFY(fx.New());
