@@ -71,14 +71,23 @@ QString SharedName(QStringView name) {
   return name.toString();
 }
 
-TSceneXmlElement ReadElement(QXmlStreamReader& reader) {
+// Scene files are a few levels deep; anything far deeper is not one, and
+// following it would only exhaust the stack.
+constexpr int kMaxDepth = 32;
+
+TSceneXmlElement ReadElement(QXmlStreamReader& reader, int depth = 0) {
   TSceneXmlElement element;
+  if (depth > kMaxDepth) {
+    reader.raiseError(QStringLiteral("elements nested too deeply"));
+    return element;
+  }
   element.Name = SharedName(reader.name());
   const QXmlStreamAttributes attributes = reader.attributes();
   element.Attributes.reserve(attributes.size());
   for (const QXmlStreamAttribute& a : attributes)
     element.Attributes.append({SharedName(a.name()), a.value().toString()});
-  while (reader.readNextStartElement()) element.Children.push_back(ReadElement(reader));
+  while (!reader.hasError() && reader.readNextStartElement())
+    element.Children.push_back(ReadElement(reader, depth + 1));
   return element;
 }
 

@@ -249,6 +249,7 @@ class TestSceneFile : public QObject {
         << "Layer00001.xml"
         << LayerXml(1, "L", {XmlBlock({{"SpiritType", "0"}, {"ID", "1"}, {"BelongLayerID", "1"}, {"X", "12px"}})});
     QTest::newRow("empty file") << "Layer00001.xml" << QByteArray();
+    QTest::newRow("nested without end") << "Layer00001.xml" << QByteArray("<a>").repeated(100000);
   }
   void malformedFilesEndTheOpen() {
     QFETCH(QString, file);
