@@ -77,12 +77,16 @@ class TestKelBase : public QObject {
     TKelModelFixture f;
     TKelLayer* a = f.project->NewLayer();
     TKelLayer* b = f.project->NewLayer();
+    f.project->SetCurrentLayer(a);
+    TKelSpirit* member = f.Image();
+    member->SetIsEdited(false);
     a->SetID(5);
     QCOMPARE(a->Name(), QString("Layer5"));
+    QVERIFY(member->IsEdited());  // its layer file changes name
+    QCOMPARE(qobject_cast<TKelControl*>(member)->BelongLayerID(), 5);
     QCOMPARE(f.project->Layers(), (QList<TKelLayer*>{b, a}));
     QCOMPARE(f.project->LayerTable().size(), 5);
-    TKelSpirit* s = f.Image();
-    auto* c = qobject_cast<TKelControl*>(s);
+    auto* c = qobject_cast<TKelControl*>(member);
     c->SetBelongGroupID(3);
     TKelGroup* g = f.project->GroupByID(3);
     QVERIFY(g);
@@ -130,6 +134,20 @@ class TestKelBase : public QObject {
     QCOMPARE(spirit->EventValue(second), QString("7"));
     QCOMPARE(f.rec.refreshedEvents, QStringList{second});
     QCOMPARE(f.rec.idChanges, (QList<QPair<int, int>>{{1, 7}}));
+  }
+
+  void NameValueLists() {
+    TKelModelFixture f;
+    TKelSpirit* spirit = f.Image();
+    spirit->EventValues() = QStringList{"MouseDown=", "OnTimer=3"};
+    QCOMPARE(spirit->EventValue("ontimer"), QString("3"));  // events ignore letter case
+    spirit->SetEventValue("mousedown", "1");
+    QCOMPARE(spirit->EventValues(), (QStringList{"MouseDown=1", "OnTimer=3"}));
+    spirit->OptionValues() = QStringList{"tag=a=b"};
+    QCOMPARE(spirit->OptionValue("tag"), QString("a=b"));  // only the first '=' separates
+    QCOMPARE(spirit->OptionValue("Tag"), QString());       // options match exactly
+    spirit->SetOptionValue("new", "x");
+    QCOMPARE(spirit->OptionValues(), (QStringList{"tag=a=b", "new=x"}));
   }
 
   void ResetFillsValuesFromDescription() {

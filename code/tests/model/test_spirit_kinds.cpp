@@ -258,6 +258,27 @@ class TestSpiritKinds : public QObject {
     QCOMPARE(t->BitmapItem()->Bitmap().width(), t->Width());
   }
 
+  void TextDrawsIntoItsItem() {
+    TKelModelFixture f;
+    TKelSpiritText* t = f.Text();
+    t->SetFontColor(0x0000FF);  // red
+    t->SetBackColor(0xFF0000);  // blue
+    t->SetBackColorA(255);
+    const QImage& out = t->BitmapItem()->Bitmap();
+    QCOMPARE(out.size(), QSize(t->Width(), t->Height()));
+    int red = 0, blue = 0;
+    for (int y = 0; y < out.height(); ++y)
+      for (int x = 0; x < out.width(); ++x) {
+        const QRgb p = out.pixel(x, y);
+        if (p == 0xFFFF0000u) ++red;
+        if (p == 0xFF0000FFu) ++blue;
+      }
+    QVERIFY(red > 0);
+    QVERIFY(blue > red);
+    t->SetText(QString());
+    QCOMPARE(t->BitmapItem()->Bitmap().pixel(0, 0), KelDraw::kPlaceholder);
+  }
+
   void TextFollowsNameUntilEdited() {
     TKelModelFixture f;
     TKelSpiritText* t = f.Text();
