@@ -85,7 +85,6 @@ void TKelSpiritImage::SetImgResID(int value) {
 
 void TKelSpiritImage::SetImageItem(TKelImgResRef* item) {
   TKelProject* project = Project();
-  const bool dying = !project || project->Resetting();
   if (FItem && FItem != item) {
     FItem->SpiritImageList().removeAll(this);
     if (FItem->IsShownInProperty() && project && project->Observers().ResWindow)
@@ -94,7 +93,7 @@ void TKelSpiritImage::SetImageItem(TKelImgResRef* item) {
   FItem = item;
   if (!item) return;
   if (!item->SpiritImageList().contains(this)) item->SpiritImageList().append(this);
-  if (dying && !project) return;
+  if (!project) return;
   if (FBitmap) Redraw();
   if (FSizeCalcMode == 2) ApplySizeCalcMode();
   ReapplyRelativeSize();
