@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "common/resources_fixture.h"
 #include "resources/ui/uDlgMoveOffset.h"
@@ -200,6 +201,14 @@ class TestResWindows : public QObject {
     QCOMPARE(fx.messages.Errors(), QStringList{"Invalid_PropValue ID:1"});
     window->Look();
     QVERIFY(window->Preview()->Bitmap().width() > 0);
+
+    // A double-click on the yes/no row steps it for every selected text.
+    QTreeWidget* grid = window->PropWindow()->Grid();
+    const QList<QTreeWidgetItem*> rows = grid->findItems("FontBold", Qt::MatchExactly | Qt::MatchRecursive, 2);
+    QCOMPARE(rows.size(), 1);
+    emit grid->itemDoubleClicked(rows.first(), 1);
+    QCOMPARE(window->TxtRes().TxtItem(0)->FontBold(), 1);
+    QCOMPARE(window->TxtRes().TxtItem(1)->FontBold(), 1);
   }
 
   void voicePlayNeedsOneFilledItem() {

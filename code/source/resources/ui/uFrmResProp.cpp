@@ -1,5 +1,6 @@
 #include "resources/ui/uFrmResProp.h"
 
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +21,8 @@ enum TPropColumn { colCaption, colValue, colName, colShowType, colShowTypeMulti,
 
 const QString kReadOnlyRep = QStringLiteral("er_Prop_ReadOnly");
 const QString kMemoRep = QStringLiteral("er_Prop_Memo");
+const QString kBoolRep = QStringLiteral("er_Prop_Boolean");
+const QString kColorRep = QStringLiteral("er_Prop_Color");
 
 }  // namespace
 
@@ -147,6 +150,21 @@ void TfrmResProp::RowDoubleClicked(QTreeWidgetItem* row, int column) {
     return;
   }
   Q_UNUSED(column);
+  const QString name = row->text(colName);
+  if (rep == kBoolRep) {
+    // A list of two choices: a double-click steps to the other one.
+    ApplyValue(name, row->text(colValue) == QLatin1String("1") ? "0" : "1");
+    return;
+  }
+  if (rep == kColorRep) {
+    // Colours hold red in the lowest byte.
+    const quint32 value = row->text(colValue).toUInt();
+    const QColor chosen = QColorDialog::getColor(
+        QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF), this);
+    if (chosen.isValid())
+      ApplyValue(name, QString::number(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16)));
+    return;
+  }
   treeProp->editItem(row, colValue);
 }
 
