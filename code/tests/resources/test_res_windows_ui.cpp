@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "common/resources_fixture.h"
+#include "model/uKelSpiritKinds.h"
 #include "resources/ui/uDlgMoveOffset.h"
 #include "resources/ui/uFrmResImage.h"
 #include "resources/ui/uFrmResText.h"
@@ -121,6 +122,20 @@ class TestResWindows : public QObject {
     window->Destroy();
     QCOMPARE(window->Res().Count(), 0);
     QVERIFY(fx.messages.Errors().isEmpty());
+  }
+
+  void destroyRefusedWhileASpiritUsesTheItem() {
+    TResFixture fx;
+    auto window = Open<TfrmResImage>(fx);
+    window->AddFiles(Pngs(fx, 2));
+    window->Delete();
+    TKelSpiritImage spirit;
+    auto* item = window->ImgRes().ImgItem(1);
+    item->SpiritImageList().append(&spirit);
+    window->Destroy();
+    QCOMPARE(fx.messages.Errors(), QStringList{"Cant_DestroyRes"});
+    QCOMPARE(window->Res().Count(), 2);
+    item->SpiritImageList().clear();
   }
 
   void forwardEnabledAboveTheDistance_data() {
