@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 
 #include "shell/main/uMain.h"
+#include "shell/main/uMainController.h"
+#include "shell/main/uWorkWindows.h"
 #include "shell/main/uStartup.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     TfrmMain main;
+    CreateWorkWindows(main);
+    TMainController controller(main, NewProjectNameOf(main));
     main.showMaximized();
     rc = app.exec();
   }

@@ -27,7 +27,7 @@ class TNullWorkPart : public TWorkPart {
 };
 
 TMainController::TMainController(TfrmMain& main, std::function<QString()> newProjectName)
-    : QObject(&main), main_(main) {
+    : main_(main) {
   TWorkPart* parts[4];
   const TfrmMain::TWorkTab tabs[4] = {TfrmMain::wtScene, TfrmMain::wtImage, TfrmMain::wtText,
                                       TfrmMain::wtVoice};

@@ -59,7 +59,10 @@ void TfrmBaseFloat::SetContainerVisible(QWidget* container, bool visible) {
   int index = -1;
   if (QTabWidget* tabs = TabOfPage(container, &index)) {
     tabs->setTabVisible(index, visible);
+    // The panel holding the tab control follows its tabs; a top-level window
+    // holding it directly is shown and hidden by its own commands only.
     QWidget* host = tabs->parentWidget();
+    if (host && host->isWindow()) host = nullptr;
     if (visible) {
       if (host) host->show();
       if (homeSplitter_) homeSplitter_->show();

@@ -1,0 +1,50 @@
+#include "shell/main/uWorkWindows.h"
+
+#include "design/ui/uUIDesign.h"
+#include "model/uKelProject.h"
+#include "resources/uKelResLookup.h"
+#include "resources/ui/uFrmResImage.h"
+#include "resources/ui/uFrmResText.h"
+#include "resources/ui/uFrmResVoice.h"
+#include "shell/main/uMain.h"
+
+namespace {
+
+template <class TWindow>
+TWindow* Embed(TfrmMain& main, TfrmMain::TWorkTab tab) {
+  auto* window = new TWindow(&main);
+  window->EmbedInto(main.WorkContainer(tab));
+  main.SetWorkWindow(tab, window);
+  return window;
+}
+
+// Lets the scene's spirits find the items of the resource windows; lives as
+// long as the main window.
+class TLookupHolder : public QObject {
+ public:
+  TLookupHolder(TfrmMain& main, TKelImgRes* images, TKelTxtRes* texts)
+      : QObject(&main), lookup_(images, texts) {
+    lookup_.Register();
+  }
+
+ private:
+  TKelResCollectionsLookup lookup_;
+};
+
+}  // namespace
+
+void CreateWorkWindows(TfrmMain& main) {
+  Embed<TfrmUIDesign>(main, TfrmMain::wtScene);
+  auto* images = Embed<TfrmResImage>(main, TfrmMain::wtImage);
+  auto* texts = Embed<TfrmResText>(main, TfrmMain::wtText);
+  Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
+  new TLookupHolder(main, &images->ImgRes(), &texts->TxtRes());
+  main.ActivateTab(TfrmMain::wtScene);
+}
+
+std::function<QString()> NewProjectNameOf(TfrmMain& main) {
+  return [&main] {
+    auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+    return design && design->Project() ? design->Project()->Name() : QString();
+  };
+}
