@@ -542,6 +542,12 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
     TBusyScope busy;
     TLoadingState loading;
     TLoadChangeWatch watch(FProject, FLoadChanged);
+    // The files hold the user's earlier answers: setters must not ask again.
+    struct TProjectLoading {
+      explicit TProjectLoading(TKelProject& project) : FProject(project) { project.SetLoading(true); }
+      ~TProjectLoading() { FProject.SetLoading(false); }
+      TKelProject& FProject;
+    } projectLoading(FProject);
     const QString text = KelMsgText(QStringLiteral("Wait_OpenUIDesign"));
     ShowWaiting(text);
     try {

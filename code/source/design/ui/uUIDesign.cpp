@@ -19,7 +19,7 @@
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
-#include "model/uKelSceneJson.h"
+#include "model/uKelScenePart.h"
 #include "model/uKelSpirit.h"
 #include "model/uSettingSpirit.h"
 #include "model/ui/uKelImgView.h"
@@ -80,7 +80,7 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   FProject = new TKelProject(this);
   FProject->SetBackgroundTile(FBackground);
   FProject->Observers().Design = this;
-  FScene = new TKelSceneFile(*FProject);
+  FPart = new TKelScenePart(*FProject);
   FView->SetLayers(&FProject->CanvasLayers());
   FSceneLayer = new TKelBitmap(&FProject->CanvasLayers(), this);
   FSceneLayer->SetHitTest(false);
@@ -96,7 +96,7 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
 
 TfrmUIDesign::~TfrmUIDesign() {
   FProject->Observers().Design = nullptr;
-  delete FScene;
+  delete FPart;
   FView->SetLayers(nullptr);
   delete FSceneLayer;
   FSceneLayer = nullptr;
@@ -247,7 +247,7 @@ bool TfrmUIDesign::NewProject() {
       if (companion) companion->DoProjectNew();
   }
   FLoadChanged = false;
-  if (!FScene->NewProject(ProjectsDir())) return false;
+  if (!FPart->NewProject()) return false;
   TfrmBaseChild::NewProject();
   SetIsEdited(false);
   RefreshSelection();
@@ -257,7 +257,7 @@ bool TfrmUIDesign::NewProject() {
 bool TfrmUIDesign::OpenProject(const QString& folder) {
   FView->setUpdatesEnabled(false);
   FLoadChanged = false;
-  const bool ok = FScene->OpenProject(folder);
+  const bool ok = FPart->OpenProject(folder);
   if (ok)
     for (const auto& companion : FCompanions)
       if (companion) companion->DoProjectOpen(folder);
@@ -271,8 +271,8 @@ bool TfrmUIDesign::OpenProject(const QString& folder) {
 
 bool TfrmUIDesign::SaveProject() {
   if (!IsEdited()) return true;
-  if (!FScene->SaveProject(ProjectDir())) {
-    // Writing Project.xml may have cleared the project's flag before a layer failed.
+  if (!FPart->SaveProject()) {
+    // What was not written must still be saved: the tab keeps its marker.
     SetIsEdited(true);
     return false;
   }
@@ -287,14 +287,13 @@ bool TfrmUIDesign::CloseProject() {
     for (const auto& companion : FCompanions)
       if (companion) companion->DoProjectClose();
   }
-  if (!FScene->CloseProject()) return false;
+  if (!FPart->CloseProject()) return false;
   RefreshSelection();
   return TfrmBaseChild::CloseProject();
 }
 
 bool TfrmUIDesign::BuildOutput() {
-  const QString output = ProjectSubDir(ProjectDir(), QStringLiteral("output/"), true);
-  return TKelSceneJson::BuildAll(*FProject, output);
+  return FPart->BuildOutput();
 }
 
 void TfrmUIDesign::CommitEdits() {

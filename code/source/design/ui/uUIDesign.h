@@ -22,6 +22,7 @@ class TKelBitmap;
 class TKelImgView;
 class TKelLayer;
 class TKelProject;
+class TKelScenePart;
 class TKelSpirit;
 class TKelUI;
 
@@ -140,7 +141,7 @@ class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
   bool ProjectIsOpen() const;
 
   TKelProject* FProject;
-  TKelSceneFile* FScene;
+  TKelScenePart* FPart;  // the scene files and JSON of FProject, shared with the command-line build
   TKelImgView* FView;
   TKelBitmap* FSceneLayer;  // the background and screen rectangle, below every spirit
   QImage FBackground;
