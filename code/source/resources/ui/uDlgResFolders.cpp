@@ -65,9 +65,19 @@ TdlgExportRes::TdlgExportRes(QWidget* parent) : TfrmBaseSelectDir(parent) {
   SetTreeRoot(Desktop());
 }
 
+// Each concrete dialog finishes its creation, so that the tables find it
+// by its own class name.
 TdlgImportResImg::TdlgImportResImg(QWidget* parent)
     : TdlgImportRes("ImageRes", {"png", "jpg", "jpeg", "bmp", "ico", "emf", "wmf", "gif", "tee"},
-                    parent) {}
+                    parent) {
+  FinishCreate();
+}
 
 TdlgImportResVoi::TdlgImportResVoi(QWidget* parent)
-    : TdlgImportRes("VoiceRes", {"mp3", "wav"}, parent) {}
+    : TdlgImportRes("VoiceRes", {"mp3", "wav"}, parent) {
+  FinishCreate();
+}
+
+TdlgExportResImg::TdlgExportResImg(QWidget* parent) : TdlgExportRes(parent) { FinishCreate(); }
+
+TdlgExportResVoi::TdlgExportResVoi(QWidget* parent) : TdlgExportRes(parent) { FinishCreate(); }

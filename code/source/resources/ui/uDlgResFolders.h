@@ -48,10 +48,10 @@ class TdlgImportResVoi : public TdlgImportRes {
 class TdlgExportResImg : public TdlgExportRes {
   Q_OBJECT
  public:
-  using TdlgExportRes::TdlgExportRes;
+  explicit TdlgExportResImg(QWidget* parent = nullptr);
 };
 class TdlgExportResVoi : public TdlgExportRes {
   Q_OBJECT
  public:
-  using TdlgExportRes::TdlgExportRes;
+  explicit TdlgExportResVoi(QWidget* parent = nullptr);
 };

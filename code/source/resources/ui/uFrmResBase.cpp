@@ -167,6 +167,8 @@ void TfrmResBase::CreatePropWindow(TfrmResProp* prop) {
   FProp = prop;
   FProp->EmbedInto(pnlProp, spProp);
   connect(FProp, &TfrmResProp::Edited, this, [this] { MarkEdited(); });
+  // An ID change moves cells: the canvas follows every edit.
+  connect(FProp, &TfrmResProp::ValueApplied, this, [this] { FRes.PaintVisible(); });
   FToolBar->addAction(Action("HideProp"));
   FToolBar->addAction(Action("ShowProp"));
 }

@@ -68,6 +68,7 @@ TfrmResImgProp::TfrmResImgProp(TKelImgRes& res, QWidget* owner)
     FPreview->ShowText(text);
     if (FPlace) FPlace();
   });
+  FinishCreate();
 }
 
 void TfrmResImgProp::SetPreview(TKelImgResItem* preview, std::function<void()> place) {

@@ -64,7 +64,8 @@ TfrmResProp::TfrmResProp(TKelRes& res, bool usedByPage, QWidget* owner)
     if (FFilling || column != colValue) return;
     ApplyValue(row->text(colName), row->text(colValue));
   });
-  FinishCreate();
+  // FinishCreate runs in each concrete window, which the tables know by its
+  // own class name.
 }
 
 void TfrmResProp::Rebuild() {

@@ -19,6 +19,7 @@ TfrmResTxtProp::TfrmResTxtProp(TKelTxtRes& res, QWidget* owner) : TfrmResProp(re
   UsersOf = [](TKelResItem* item) {
     return static_cast<TKelTxtResItem*>(item)->SpiritImageTextList();
   };
+  FinishCreate();
 }
 
 TfrmResText::TfrmResText(QWidget* owner) : TfrmResBase(new TKelTxtRes, "actResTxt_", owner) {

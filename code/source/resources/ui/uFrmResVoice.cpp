@@ -15,6 +15,7 @@
 
 TfrmResVoiProp::TfrmResVoiProp(TKelRes& res, QWidget* owner) : TfrmResProp(res, false, owner) {
   setObjectName("frmResVoiProp");
+  FinishCreate();
 }
 
 TfrmResVoice::TfrmResVoice(QWidget* owner) : TfrmResFileBase(new TKelVoiRes, "actResVoi_", owner) {
