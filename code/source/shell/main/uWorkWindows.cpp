@@ -2,8 +2,10 @@
 
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
+#include "model/uKelSpirit.h"
 #include "resources/uKelResLookup.h"
 #include "resources/ui/uFrmResImage.h"
+#include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uFrmResText.h"
 #include "resources/ui/uFrmResVoice.h"
 #include "shell/main/uMain.h"
@@ -34,11 +36,21 @@ class TLookupHolder : public QObject {
 }  // namespace
 
 void CreateWorkWindows(TfrmMain& main) {
-  Embed<TfrmUIDesign>(main, TfrmMain::wtScene);
+  auto* design = Embed<TfrmUIDesign>(main, TfrmMain::wtScene);
   auto* images = Embed<TfrmResImage>(main, TfrmMain::wtImage);
   auto* texts = Embed<TfrmResText>(main, TfrmMain::wtText);
-  Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
+  auto* voices = Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
   new TLookupHolder(main, &images->ImgRes(), &texts->TxtRes());
+  // A resource's used-by page goes to the spirit on the scene.
+  for (TfrmResBase* window : {static_cast<TfrmResBase*>(images), static_cast<TfrmResBase*>(texts),
+                              static_cast<TfrmResBase*>(voices)}) {
+    if (!window->PropWindow()) continue;
+    QObject::connect(window->PropWindow(), &TfrmResProp::GotoSpirit, design,
+                     [&main, design](TKelSpirit* spirit) {
+                       main.ActivateTab(TfrmMain::wtScene);
+                       design->Project()->SelectOnly(spirit);
+                     });
+  }
   main.ActivateTab(TfrmMain::wtScene);
 }
 
