@@ -69,8 +69,11 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
   ConnectActions();
   FinishCreate();  // icon, bitmaps, texts, demo and help menus
 
+  // The title is the application name, not a display name: the desktop
+  // appends a display name to every caption, which would repeat the title
+  // after the project folder.
   if (const TSettingConfig* config = App().Config)
-    QGuiApplication::setApplicationDisplayName(config->AppTitle());
+    QCoreApplication::setApplicationName(config->AppTitle());
   SetFixedDateFormats();
   RegisterFont();
   SetProjectDir(QString());
