@@ -1,0 +1,181 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "shell/app/uCliBuild.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+#include "shell/uSettingDemo.h"
+
+// The demo projects shipped in the program folder: every entry of the demo
+// menu is a project of the current format that builds without a message,
+// and the built files shipped with it are exactly what a build produces, so
+// a user can serve a demo at once without building it first.
+namespace {
+
+// What a build writes: the seven JSON files and the data scripts, which are
+// also copied beside the pictures.
+const QStringList kBuiltFiles = {
+    "output/quolvex_Project.json", "output/quolvex_Layer.json",  "output/quolvex_GroupList.json",
+    "output/quolvex_Object.json",  "output/quolvex_Image.json",  "output/quolvex_GameTxt.json",
+    "output/quolvex_Voice.json",   "output/quolvex_data.js",     "output/quolvex_data.min.js",
+    "assets/bmp/quolvex_data.js",  "assets/bmp/quolvex_data.min.js"};
+
+QString ProgramSource() { return qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/"; }
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Copies a folder tree, leaving out the files a build writes.
+void CopyWithoutBuiltFiles(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString rel = QDir(from).relativeFilePath(src);
+    if (kBuiltFiles.contains(rel)) continue;
+    QDir().mkpath(QFileInfo(to + rel).path());
+    QFile::copy(src, to + rel);
+  }
+}
+
+void CopyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString dst = to + QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(dst).path());
+    QFile::copy(src, dst);
+  }
+}
+
+// Relative path -> bytes of every file below `folder`.
+QMap<QString, QByteArray> Snapshot(const QString& folder) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[QDir(folder).relativeFilePath(path)] = Bytes(path);
+  }
+  return files;
+}
+
+// Every demo folder the menu lists, in both languages, with the languages
+// that list it.
+QMap<QString, QStringList> DemoFolders() {
+  QMap<QString, QStringList> folders;
+  const TSettingDemo demo(ProgramSource() + "Demos/Demo.ini");
+  for (const QString& language : demo.SectionNames())
+    for (const QString& line : demo.ListFor(language))
+      folders[TSettingMenuList::ResolveTarget(TSettingMenuList::TargetOf(line), ProgramSource())]
+          << language;
+  return folders;
+}
+
+}  // namespace
+
+class TestDemo : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir tmp_;
+  int copies_ = 0;
+
+  // A copy of a shipped demo without its built files, in a fresh parent
+  // folder under the demo's own name (the project is named after its folder).
+  QString CopyDemo(const QString& shipped) {
+    const QString name = QDir(shipped).dirName();
+    const QString dir = QString("%1/work/%2/%3/").arg(tmp_.path()).arg(++copies_).arg(name);
+    CopyWithoutBuiltFiles(shipped, dir);
+    return dir;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(tmp_.isValid());
+    const QString program = tmp_.path() + "/program/";
+    CopyTree(ProgramSource(), program);
+    SetProgramDir(program);
+    CreateGlobals();
+    SetProjectState(psNone);
+  }
+  void cleanupTestCase() { FreeGlobals(); }
+
+  void bothLanguagesListEveryDemo() {
+    const QMap<QString, QStringList> folders = DemoFolders();
+    QVERIFY(!folders.isEmpty());
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
+      QStringList languages = it.value();
+      languages.sort();
+      QCOMPARE(languages, QStringList({"Chinese", "English"}));
+      QVERIFY2(QFileInfo::exists(it.key() + "save/Project.xml"), qPrintable(it.key()));
+    }
+  }
+
+  void demoBuildsToItsShippedOutput_data() {
+    QTest::addColumn<QString>("shipped");
+    for (const QString& folder : DemoFolders().keys())
+      QTest::newRow(qPrintable(QDir(folder).dirName())) << folder;
+  }
+  void demoBuildsToItsShippedOutput() {
+    QFETCH(QString, shipped);
+    const QString dir = CopyDemo(shipped);
+    const auto before = Snapshot(dir);
+
+    TScopedScriptedMessages msgs;
+    QCOMPARE(BuildProjectFolder(dir), int(cbrSuccess));
+    QVERIFY2(msgs.Errors().isEmpty(), qPrintable(msgs.Errors().join('\n')));
+    QVERIFY2(msgs.Messages().isEmpty(), qPrintable(msgs.Messages().join('\n')));
+    QCOMPARE(msgs.Count(TScriptedMessages::kYesNo), 0);
+    QCOMPARE(msgs.Count(TScriptedMessages::kYesNoCancel), 0);
+    QCOMPARE(msgs.Count(TScriptedMessages::kChangeID), 0);
+
+    // Byte for byte: nothing a build writes depends on the day or the folder.
+    for (const QString& file : kBuiltFiles) {
+      const QByteArray built = Bytes(dir + file);
+      QVERIFY2(!built.isEmpty(), qPrintable(file + " was not built"));
+      QVERIFY2(built == Bytes(shipped + file), qPrintable(file + " differs from the shipped one"));
+    }
+    // The shipped files need no repair: the build rewrote none of them.
+    auto after = Snapshot(dir);
+    for (const QString& file : kBuiltFiles) after.remove(file);
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& file : before.keys())
+      QVERIFY2(after.value(file) == before.value(file), qPrintable(file + " was rewritten"));
+  }
+
+  // Both start pages load the engine, then every script of the demo's "js"
+  // folder, then the data script.
+  void startPagesLoadEveryScript_data() {
+    QTest::addColumn<QString>("page");
+    for (const QString& folder : DemoFolders().keys())
+      for (const char* page : {"index.html", "server.html"})
+        QTest::newRow(qPrintable(QDir(folder).dirName() + "/" + page)) << folder + page;
+  }
+  void startPagesLoadEveryScript() {
+    QFETCH(QString, page);
+    const QString folder = QFileInfo(page).path() + "/";
+    static const QRegularExpression script(
+        QStringLiteral("<script type=\"text/javascript\" src=\"([^\"]+)\"></script>"));
+    QStringList sources;
+    for (auto m = script.globalMatch(QString::fromUtf8(Bytes(page))); m.hasNext();)
+      sources << m.next().captured(1);
+    QVERIFY(sources.size() >= 3);
+    QCOMPARE(sources.first(), QString("/quolvex/quolvex.min.js"));
+    QCOMPARE(sources.last(), QString("output/quolvex_data.min.js"));
+    QStringList scripts = sources.mid(1, sources.size() - 2);
+    QCOMPARE(scripts.first(), QString("js/gamemain.js"));
+    for (const QString& src : scripts) QVERIFY2(QFileInfo::exists(folder + src), qPrintable(src));
+    QStringList onDisk;
+    for (const QString& name : QDir(folder + "js").entryList({"*.js"}, QDir::Files)) onDisk << "js/" + name;
+    scripts.sort();
+    onDisk.sort();
+    QCOMPARE(scripts, onDisk);
+  }
+};
+
+QTEST_MAIN(TestDemo)
+#include "test_app_demo.moc"
