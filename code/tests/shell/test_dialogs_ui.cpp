@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "shell/uAppContext.h"
 #include "shell/uSettingVersion.h"
@@ -244,6 +246,22 @@ class TestDialogs : public QObject {
     QVERIFY(!dlg.Accepts(dir.path() + "/Projects2"));  // a sibling with the same prefix
     QVERIFY(!dlg.Accepts(root + "/Missing"));
     QCOMPARE(TdlgOpenPrj::PlaceBelow(QRect(100, 50, 60, 22)), QPoint(100, 50 + 22 + 30));
+  }
+
+  // OK follows the row the user picks in the tree, not only folders chosen by code.
+  void openProjectOkFollowsTheClickedRow() {
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/Projects";
+    QDir().mkpath(root + "/Game1");
+    TdlgOpenPrj dlg(root + "/");
+    auto* model = qobject_cast<QFileSystemModel*>(dlg.Tree()->model());
+    QVERIFY(model);
+    QVERIFY(!dlg.OkButton()->isEnabled());
+
+    dlg.Tree()->setCurrentIndex(model->index(root + "/Game1"));
+    QVERIFY(dlg.OkButton()->isEnabled());
+    dlg.Tree()->setCurrentIndex(model->index(root));
+    QVERIFY(!dlg.OkButton()->isEnabled());
   }
 };
 

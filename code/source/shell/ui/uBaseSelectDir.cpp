@@ -44,8 +44,10 @@ void TfrmBaseSelectDir::SetTreeRoot(const QString& root) {
   const QString parent = QFileInfo(root).absolutePath();
   model_->setRootPath(parent);
   tree_->setRootIndex(model_->index(parent));
+  // A unique connection needs a member function: with a lambda Qt refuses
+  // the connection and OK would never follow the user's choice.
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { UpdateOk(); }, Qt::UniqueConnection);
+          &TfrmBaseSelectDir::UpdateOk, Qt::UniqueConnection);
 }
 
 QString TfrmBaseSelectDir::SelectedFolder() const {
