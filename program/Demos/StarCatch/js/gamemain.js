@@ -13,15 +13,15 @@ var starCatch = {
   SCORE: 4,  // number spirit "Score": one digit frame per character
   score: 0,
 
-  // The properties the engine keeps for spirit `id`.
-  spirit: function (id) {
-    return this.data(id).Property;
-  },
-
   // The data the engine keeps for spirit `id`: its options (set in the
   // designer's property list) and events.
   data: function (id) {
     return quolvex_Object.ObjectList[id];
+  },
+
+  // The properties the engine keeps for spirit `id`.
+  spirit: function (id) {
+    return this.data(id).Property;
   },
 
   // A hit scores the star's option "tag" in points, shown by the number strip.
