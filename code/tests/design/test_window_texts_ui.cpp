@@ -1,0 +1,210 @@
+// The shipped language files against the scene design window, the resource
+// windows, their property windows and the resource dialogs: every entry
+// names a component the window has, the texts show as soon as a window is
+// created, and a language switch replaces them all.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "design/ui/uUIDesign.h"
+#include "model/uSettingSpirit.h"
+#include "resources/ui/uDlgMemo.h"
+#include "resources/ui/uDlgMoveOffset.h"
+#include "resources/ui/uDlgResFolders.h"
+#include "resources/ui/uFrmResImage.h"
+#include "resources/ui/uFrmResText.h"
+#include "resources/ui/uFrmResVoice.h"
+#include "shell/uAppContext.h"
+#include "shell/uMessages.h"
+#include "shell/uSettingLanguage.h"
+#include "shell/ui/uApplyTables.h"
+
+namespace {
+
+using TFactory = std::function<std::unique_ptr<QWidget>()>;
+
+template <class Window>
+TFactory Make() {
+  return [] { return std::make_unique<Window>(); };
+}
+
+// The window classes under test; a property window is reached through the
+// resource window that creates it.
+const QList<QPair<QString, TFactory>>& Windows() {
+  static const QList<QPair<QString, TFactory>> windows = {
+      {"TfrmUIDesign", Make<TfrmUIDesign>()},
+      {"TfrmResImage", Make<TfrmResImage>()},
+      {"TfrmResImgProp", Make<TfrmResImage>()},
+      {"TfrmResText", Make<TfrmResText>()},
+      {"TfrmResTxtProp", Make<TfrmResText>()},
+      {"TfrmResVoice", Make<TfrmResVoice>()},
+      {"TfrmResVoiProp", Make<TfrmResVoice>()},
+      {"TdlgMemo", Make<TdlgMemo>()},
+      {"TdlgMoveOffset", Make<TdlgMoveOffset>()},
+      {"TdlgImportResImg", Make<TdlgImportResImg>()},
+      {"TdlgImportResVoi", Make<TdlgImportResVoi>()},
+      {"TdlgExportResImg", Make<TdlgExportResImg>()},
+      {"TdlgExportResVoi", Make<TdlgExportResVoi>()}};
+  return windows;
+}
+
+TfrmBase* WindowOfClass(QWidget* holder, const QString& cls) {
+  if (auto* form = qobject_cast<TfrmBase*>(holder); form && form->FormClassName() == cls) return form;
+  for (TfrmBase* form : holder->findChildren<TfrmBase*>())
+    if (form->FormClassName() == cls) return form;
+  return nullptr;
+}
+
+// What the user sees of a component's "Caption" or "Hint"; a null string
+// when the component shows no such text.
+QString ShownText(QObject* c, const QString& property) {
+  if (property == QLatin1String("Hint")) {
+    if (auto* a = qobject_cast<QAction*>(c)) return a->toolTip();
+    if (auto* w = qobject_cast<QWidget*>(c)) return w->toolTip();
+    return QString();
+  }
+  if (property != QLatin1String("Caption")) return QString();
+  if (auto* a = qobject_cast<QAction*>(c)) return a->text();
+  if (auto* m = qobject_cast<QMenu*>(c)) return m->title();
+  if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
+  if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+  if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
+  if (auto* w = qobject_cast<QWidget*>(c)) {
+    int index = -1;
+    if (QTabWidget* tabs = TabOfPage(w, &index)) return tabs->tabText(index);
+    return w->windowTitle();
+  }
+  return QString();
+}
+
+// Name.Property of every entry, for comparing the two languages.
+QStringList EntryKeys(const TSettLang_UI_FormClass& entries) {
+  QStringList keys;
+  for (const auto& c : entries.Controls) keys << c.Name + "." + c.Property;
+  for (const auto& t : entries.Trees)
+    for (const auto& col : t.Columns) keys << t.Name + ".Column" + QString::number(col.Idx);
+  keys.sort();
+  return keys;
+}
+
+}  // namespace
+
+class TestWindowTexts : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir dir_;
+  QString current_ = QStringLiteral("Chinese");
+  std::unique_ptr<TSettingLanguage> tables_;
+  std::unique_ptr<TSettingSpirit> spirits_;
+  std::unique_ptr<TSettingResItem> resItems_;
+
+  // Every entry of the current language for `cls` shows on `window`.
+  void CheckShown(TfrmBase* window, const QString& cls) {
+    const TSettLang_Language* lang = tables_->FindLanguage(current_);
+    QVERIFY(lang);
+    const TSettLang_UI_FormClass* entries = lang->UI.FindFormClass(cls);
+    QVERIFY2(entries, qPrintable(current_ + " lacks " + cls));
+    for (const TSettLang_UI_Control& c : entries->Controls) {
+      const QString where = current_ + " " + cls + "." + c.Name + "." + c.Property;
+      QObject* target = FindComponent(window, c.Name);
+      QVERIFY2(target, qPrintable(where + ": no such component"));
+      QVERIFY2(!c.Value.isEmpty(), qPrintable(where + ": empty text"));
+      const QString shown = ShownText(target, c.Property);
+      // A floating window's docking actions carry its caption behind theirs.
+      const bool dockAction = c.Name.startsWith(QLatin1String("act")) &&
+                              shown == c.Value + " " + window->windowTitle();
+      QVERIFY2(shown == c.Value || dockAction,
+               qPrintable(where + ": shows \"" + shown + "\" instead of \"" + c.Value + "\""));
+    }
+    for (const TSettLang_UI_Tree& t : entries->Trees) {
+      auto* view = qobject_cast<QAbstractItemView*>(FindComponent(window, t.Name));
+      QVERIFY2(view && view->model(), qPrintable(current_ + " " + cls + "." + t.Name));
+      for (const TSettLang_UI_TreeColumn& col : t.Columns) {
+        QVERIFY2(col.Idx >= 0 && col.Idx < view->model()->columnCount(),
+                 qPrintable(current_ + " " + cls + "." + t.Name + " column " + QString::number(col.Idx)));
+        QCOMPARE(view->model()->headerData(col.Idx, Qt::Horizontal).toString(), col.Caption);
+      }
+    }
+    QVERIFY2(entries->Reps.isEmpty(), qPrintable(cls + " has no image-combo definitions"));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    const QString program = dir_.path() + "/program/";
+    QDir().mkpath(program + "System/Language");
+    QDir().mkpath(program + "Projects/Game");
+    SetProgramDir(program);
+    SetProjectDir(program + "Projects/Game/");
+    QImage voice(32, 32, QImage::Format_RGB32);
+    voice.fill(Qt::darkGreen);
+    voice.save(program + "System/Voice.bmp");
+    const QString source = qEnvironmentVariable("QX_PROGRAM_SOURCE");
+    QVERIFY(!source.isEmpty());
+    for (const QString& name : {"Chinese.xml", "English.xml"})
+      QVERIFY(QFile::copy(source + "/System/Language/" + name, program + "System/Language/" + name));
+    tables_ = std::make_unique<TSettingLanguage>(program + "System/Language/");
+    tables_->SetCurrentNameSource([this] { return current_; });
+    App().Language = tables_.get();
+    spirits_ = std::make_unique<TSettingSpirit>(source + "/System/KelClass/KelUI/");
+    App().Spirit = spirits_.get();
+    resItems_ = std::make_unique<TSettingResItem>(source + "/System/KelClass/KelRes/");
+    App().ResItem = resItems_.get();
+  }
+  void cleanupTestCase() {
+    App().Language = nullptr;
+    App().Spirit = nullptr;
+    App().ResItem = nullptr;
+    SetProjectDir(QString());
+  }
+
+  void shippedTextsShowAndSwitch_data() {
+    QTest::addColumn<QString>("cls");
+    for (const auto& [cls, factory] : Windows()) QTest::newRow(qPrintable(cls)) << cls;
+  }
+  // Created under Chinese, switched to English and back, as the language
+  // menu does: each time every entry names a component and shows its text.
+  void shippedTextsShowAndSwitch() {
+    QFETCH(QString, cls);
+    TScopedScriptedMessages messages;
+    TFactory factory;
+    for (const auto& [name, make] : Windows())
+      if (name == cls) factory = make;
+    current_ = QStringLiteral("Chinese");
+    const std::unique_ptr<QWidget> holder = factory();
+    TfrmBase* window = WindowOfClass(holder.get(), cls);
+    QVERIFY2(window, qPrintable("no window of class " + cls));
+
+    CheckShown(window, cls);  // applied on creation
+    for (const QString& name : {"English", "Chinese"}) {
+      current_ = name;
+      window->ApplyLanguage();
+      CheckShown(window, cls);
+    }
+
+    // Both languages name the same components, and no caption is left
+    // untranslated.
+    const TSettLang_UI_FormClass* zh = tables_->FindLanguage("Chinese")->UI.FindFormClass(cls);
+    const TSettLang_UI_FormClass* en = tables_->FindLanguage("English")->UI.FindFormClass(cls);
+    QCOMPARE(EntryKeys(*en), EntryKeys(*zh));
+    QHash<QString, QString> english;
+    for (const auto& c : en->Controls) english.insert(c.Name + "." + c.Property, c.Value);
+    for (const auto& c : zh->Controls)
+      QVERIFY2(c.Property != QLatin1String("Caption") || english.value(c.Name + ".Caption") != c.Value,
+               qPrintable(cls + "." + c.Name + " reads the same in both languages"));
+  }
+};
+
+QTEST_MAIN(TestWindowTexts)
+#include "test_window_texts_ui.moc"
