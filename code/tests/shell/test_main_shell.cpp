@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -340,6 +341,16 @@ class TestMainShell : public QObject {
     CleanBitmapFolder(program_);
     QVERIFY(!QFileInfo::exists(program_ + "System/Bitmap"));
     QVERIFY(QFileInfo::exists(program_ + "System/Config.ini"));  // only that folder goes
+  }
+
+  // Restoring the maximised main window keeps it usable instead of shrinking
+  // it to the height of its tool bars and tab strip.
+  void restoredMainWindowFillsTheScreen() {
+    TfrmMain main;
+    ShowMaximizedOnScreen(main);
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.showNormal();
+    QTRY_COMPARE(main.geometry().size(), main.screen()->availableGeometry().size());
   }
 };
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     TfrmMain main;
     CreateWorkWindows(main);
     TMainController controller(main, NewProjectNameOf(main));
-    main.showMaximized();
+    ShowMaximizedOnScreen(main);
     rc = app.exec();
   }
   CloseWait();

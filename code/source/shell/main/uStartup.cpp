@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
 #include <cstring>
@@ -42,4 +43,9 @@ class THintDuration : public QObject {
 
 void SetHintDuration(QApplication& app, int milliseconds) {
   app.installEventFilter(new THintDuration(&app, milliseconds));
+}
+
+void ShowMaximizedOnScreen(QWidget& window) {
+  if (const QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+  window.showMaximized();
 }
