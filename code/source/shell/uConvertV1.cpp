@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +13,7 @@
 #include "shell/uMessages.h"
 #include "shell/uSettingLanguage.h"
 #include "shell/uSettingVersion.h"
+#include "shell/uXmlTree.h"
 
 namespace {
 
@@ -104,32 +104,29 @@ class Converter {
   bool Layers();
 
  private:
-  QDomDocument NewDocument(const QString& rootName, QDomElement* root) const;
-  bool Save(const QDomDocument& doc, const QString& fileName);
+  TXmlTree NewDocument(const QString& rootName) const;
+  bool Save(const TXmlTree& doc, const QString& fileName);
   void Wait(const QString& key, int id) { SetWaitingText(GetMsg(key) + "id:" + QString::number(id)); }
   bool ReadList(const QString& file, const char* key, json& list);
   bool ResourceList(const QString& assetsSub, const QString& jsonFile, const char* listKey,
                     const QString& waitKey, const QString& rootName, const QString& itemName,
                     const QString& xmlFile,
-                    const std::function<void(QDomElement&, const json&)>& fill);
+                    const std::function<void(TXmlTree&, const json&)>& fill);
 
   QString folder_;
   QString staging_;
 };
 
-QDomDocument Converter::NewDocument(const QString& rootName, QDomElement* root) const {
-  QDomDocument doc;
-  doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
-  *root = doc.createElement(rootName);
-  root->setAttribute("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
-  root->setAttribute("OpenTime", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
-  doc.appendChild(*root);
-  return doc;
+TXmlTree Converter::NewDocument(const QString& rootName) const {
+  TXmlTree root(rootName);
+  root.Set("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
+  root.Set("OpenTime", NowText());
+  return root;
 }
 
-bool Converter::Save(const QDomDocument& doc, const QString& fileName) {
+bool Converter::Save(const TXmlTree& doc, const QString& fileName) {
   if (!QDir().mkpath(staging_)) throw ConvertFailure{staging_};
-  if (!WriteXmlFile(doc, staging_ + fileName)) throw ConvertFailure{staging_ + fileName};
+  if (!WriteXmlTree(doc, staging_ + fileName)) throw ConvertFailure{staging_ + fileName};
   return true;
 }
 
@@ -146,76 +143,69 @@ bool Converter::ResourceList(const QString& assetsSub, const QString& jsonFile,
                              const char* listKey, const QString& waitKey,
                              const QString& rootName, const QString& itemName,
                              const QString& xmlFile,
-                             const std::function<void(QDomElement&, const json&)>& fill) {
+                             const std::function<void(TXmlTree&, const json&)>& fill) {
   if (!assetsSub.isEmpty() && !QFileInfo(folder_ + assetsSub).isDir()) return false;
   json list;
   if (!ReadList(jsonFile, listKey, list)) return false;
   if (list.size() <= 1) return true;  // only the placeholder: nothing to write
-  QDomElement root;
-  QDomDocument doc = NewDocument(rootName, &root);
+  TXmlTree root = NewDocument(rootName);
   for (size_t n = 1; n < list.size(); ++n) {
     Wait(waitKey, int(n));
-    QDomElement item = doc.createElement(itemName);
-    item.setAttribute("ID", int(n));
+    TXmlTree& item = root.Add(itemName).Set("ID", int(n));
     if (!IsEmptyItem(list[n])) fill(item, list[n]);
-    root.appendChild(item);
   }
-  return Save(doc, xmlFile);
+  return Save(root, xmlFile);
 }
 
 bool Converter::Images() {
   return ResourceList("assets/bmp/", "quolvex_Image.json", "ImageFileList",
                       "Wait_Version1To2_ResImage", "ImageResList", "ImageRes", "ResImage.xml",
-                      [](QDomElement& e, const json& old) {
+                      [](TXmlTree& e, const json& old) {
                         const QString file = TextOf(old, "bmp");
-                        e.setAttribute("ImageFile", file);
-                        e.setAttribute("Name", QFileInfo(file).completeBaseName());
-                        e.setAttribute("ImageWidth", IntOf(old, "w_all"));
-                        e.setAttribute("ImageHeight", IntOf(old, "h_all"));
-                        e.setAttribute("HorzFrameCount", IntOf(old, "w"));
-                        e.setAttribute("VertFrameCount", IntOf(old, "h"));
-                        e.setAttribute("TotalFrameCount", IntOf(old, "frame_all"));
-                        e.setAttribute("ImageContent", QString());
-                        e.setAttribute("Description", QString());
+                        e.Set("ImageFile", file);
+                        e.Set("Name", QFileInfo(file).completeBaseName());
+                        e.Set("ImageWidth", IntOf(old, "w_all"));
+                        e.Set("ImageHeight", IntOf(old, "h_all"));
+                        e.Set("HorzFrameCount", IntOf(old, "w"));
+                        e.Set("VertFrameCount", IntOf(old, "h"));
+                        e.Set("TotalFrameCount", IntOf(old, "frame_all"));
+                        e.Set("ImageContent", QString());
+                        e.Set("Description", QString());
                       });
 }
 
 bool Converter::Voices() {
   return ResourceList("assets/wav/", "quolvex_Voice.json", "VoiceFileList",
                       "Wait_Version1To2_ResVoice", "VoiceResList", "VoiceRes", "ResVoice.xml",
-                      [](QDomElement& e, const json& old) {
+                      [](TXmlTree& e, const json& old) {
                         const QString file = TextOf(old, "file");
-                        e.setAttribute("VoiceFile", file);
-                        e.setAttribute("Name", QFileInfo(file).completeBaseName());
-                        e.setAttribute("Description", QString());
+                        e.Set("VoiceFile", file);
+                        e.Set("Name", QFileInfo(file).completeBaseName());
+                        e.Set("Description", QString());
                       });
 }
 
 bool Converter::Texts() {
   return ResourceList(QString(), "quolvex_GameTxt.json", "GameTxtList",
                       "Wait_Version1To2_ResText", "TextResList", "TextRes", "ResText.xml",
-                      [](QDomElement& e, const json& old) {
+                      [](TXmlTree& e, const json& old) {
                         if (TextOf(old, "Text").isEmpty()) return;
-                        e.setAttribute("Text", TextOf(old, "Text"));
-                        e.setAttribute("FontSize", IntOf(old, "Size"));
-                        e.setAttribute("FontBold", IntOf(old, "Bold"));
-                        e.setAttribute("FontColor", ColourNumber(IntOf(old, "ColorR"),
+                        e.Set("Text", TextOf(old, "Text"));
+                        e.Set("FontSize", IntOf(old, "Size"));
+                        e.Set("FontBold", IntOf(old, "Bold"));
+                        e.Set("FontColor", ColourNumber(IntOf(old, "ColorR"),
                                                                  IntOf(old, "ColorG"),
                                                                  IntOf(old, "ColorB")));
-                        e.setAttribute("FontColorA", 255);
-                        e.setAttribute("BackColor", 16777215);
-                        e.setAttribute("BackColorA", 0);
-                        e.setAttribute("Name", QString());
-                        e.setAttribute("Description", QString());
+                        e.Set("FontColorA", 255);
+                        e.Set("BackColor", 16777215);
+                        e.Set("BackColorA", 0);
+                        e.Set("Name", QString());
+                        e.Set("Description", QString());
                       });
 }
 
-void AddNameValue(QDomDocument& doc, QDomElement& list, const QString& tag, const QString& name,
-                  const QString& value) {
-  QDomElement e = doc.createElement(tag);
-  e.setAttribute("Name", name);
-  e.setAttribute("Value", value);
-  list.appendChild(e);
+void AddNameValue(TXmlTree& list, const QString& tag, const QString& name, const QString& value) {
+  list.Add(tag).Set("Name", name).Set("Value", value);
 }
 
 bool Converter::Project() {
@@ -228,22 +218,19 @@ bool Converter::Project() {
   Wait("Wait_Version1To2_Project", 0);
   const json& prop = Sub(doc, "Property");
   const json& opt = Sub(doc, "Option");
-  QDomElement root;
-  QDomDocument xml = NewDocument("Project", &root);
-  QDomElement props = xml.createElement("PropertyList");
-  root.appendChild(props);
+  TXmlTree root = NewDocument("Project");
+  TXmlTree& props = root.Add("PropertyList");
   static const char* const kProps[][2] = {
       {"Name", "ProjectName"},         {"SceneWidth", "GameSceneWidth"},
       {"SceneHeight", "GameSceneHeight"}, {"ScreenWidth", "ScreenWidth"},
       {"ScreenHeight", "ScreenHeight"}, {"WebTitle", "title"},
       {"TcpIP", "TcpIP"},              {"TcpPort", "TcpPort"},
       {"Http", "Http"}};
-  for (const auto& p : kProps) AddNameValue(xml, props, "Property", p[0], TextOf(prop, p[1]));
-  QDomElement opts = xml.createElement("OptionList");
-  root.appendChild(opts);
+  for (const auto& p : kProps) AddNameValue(props, "Property", p[0], TextOf(prop, p[1]));
+  TXmlTree& opts = root.Add("OptionList");
   for (const char* name : {"fps", "tag", "tag1", "tag2", "tag3", "showmodel"})
-    AddNameValue(xml, opts, "Option", name, QString::number(IntOf(opt, name)));
-  return Save(xml, "Project.xml");
+    AddNameValue(opts, "Option", name, QString::number(IntOf(opt, name)));
+  return Save(root, "Project.xml");
 }
 
 // The frame count an old image kept in "assets/bmp/<id>.txt" as frame_all=N.
@@ -278,15 +265,12 @@ int NewSpiritType(const QString& folder, int oldType, const json& prop) {
   }
 }
 
-void AddSpirit(QDomDocument& xml, QDomElement& spirits, const QString& folder, int layerId,
-               int id, int index, int type, const json& prop, const json& opt,
-               const json& event) {
-  QDomElement spirit = xml.createElement("Spirit");
-  spirits.appendChild(spirit);
-  QDomElement props = xml.createElement("PropertyList");
-  spirit.appendChild(props);
+void AddSpirit(TXmlTree& spirits, int layerId, int id, int index, int type, const json& prop,
+               const json& opt, const json& event) {
+  TXmlTree& spirit = spirits.Add("Spirit");
+  TXmlTree& props = spirit.Add("PropertyList");
   auto put = [&](const QString& name, const QString& value) {
-    AddNameValue(xml, props, "Property", name, value);
+    AddNameValue(props, "Property", name, value);
   };
   auto num = [&](const QString& name, int value) { put(name, QString::number(value)); };
   auto copy = [&](const QString& name, const char* oldKey) { num(name, IntOf(prop, oldKey)); };
@@ -379,19 +363,17 @@ void AddSpirit(QDomDocument& xml, QDomElement& spirits, const QString& folder, i
     num("Transparent", 0);
   }
 
-  QDomElement opts = xml.createElement("OptionList");
-  spirit.appendChild(opts);
-  QDomElement events = xml.createElement("EventList");
-  spirit.appendChild(events);
+  TXmlTree& opts = spirit.Add("OptionList");
+  TXmlTree& events = spirit.Add("EventList");
   if (panel) return;
   for (const char* name : {"tag", "tag1", "tag2", "tag3", "vx", "vy", "vw", "vh"})
-    AddNameValue(xml, opts, "Option", name, QString::number(IntOf(opt, name)));
+    AddNameValue(opts, "Option", name, QString::number(IntOf(opt, name)));
   static const char* const kEvents[][2] = {{"MouseDown", "mousedown"},
                                            {"MouseUp", "mouseup"},
                                            {"MouseMove", "mousemove"},
                                            {"OnTimer", "ontimer"}};
   for (const auto& e : kEvents)
-    AddNameValue(xml, events, "Event", e[0], QString::number(IntOf(event, e[1])));
+    AddNameValue(events, "Event", e[0], QString::number(IntOf(event, e[1])));
 }
 
 bool Converter::Layers() {
@@ -415,17 +397,14 @@ bool Converter::Layers() {
     const json& layer = layers[n];
     if (IsEmptyItem(layer)) continue;
     Wait("Wait_Version1To2_Layer", int(n));
-    QDomElement root;
-    QDomDocument xml = NewDocument("Layer", &root);
-    QDomElement props = xml.createElement("PropertyList");
-    root.appendChild(props);
-    AddNameValue(xml, props, "Property", "ID", QString::number(n));
-    AddNameValue(xml, props, "Property", "Name", TextOf(Sub(layer, "Property"), "LayerName"));
-    AddNameValue(xml, props, "Property", "Description", QString());
-    root.appendChild(xml.createElement("OptionList"));
-    root.appendChild(xml.createElement("EventList"));
-    QDomElement spirits = xml.createElement("SpiritList");
-    root.appendChild(spirits);
+    TXmlTree root = NewDocument("Layer");
+    TXmlTree& props = root.Add("PropertyList");
+    AddNameValue(props, "Property", "ID", QString::number(n));
+    AddNameValue(props, "Property", "Name", TextOf(Sub(layer, "Property"), "LayerName"));
+    AddNameValue(props, "Property", "Description", QString());
+    root.Add("OptionList");
+    root.Add("EventList");
+    TXmlTree& spirits = root.Add("SpiritList");
 
     int index = 0;
     const json& members = Sub(layer, "ObjectList");
@@ -443,11 +422,11 @@ bool Converter::Layers() {
         const int type = NewSpiritType(folder_, IntOf(prop, "ObjectType"), prop);
         if (type < 0) continue;
         SetWaitingText(GetMsg("Wait_Version1To2_Spirit") + "id:" + QString::number(m));
-        AddSpirit(xml, spirits, folder_, int(n), m, ++index, type, prop, Sub(object, "Option"),
+        AddSpirit(spirits, int(n), m, ++index, type, prop, Sub(object, "Option"),
                   Sub(object, "Event"));
       }
     }
-    Save(xml, QString("Layer%1.xml").arg(n, 5, 10, QChar('0')));
+    Save(root, QString("Layer%1.xml").arg(n, 5, 10, QChar('0')));
     ++written;
   }
   return written > 0;

@@ -2,6 +2,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "shell/uConvertV1.h"
@@ -23,6 +24,20 @@ QDomElement Root(const QString& path) {
   QDomDocument doc;
   doc.setContent(&f);
   return doc.documentElement();
+}
+
+// Attribute names of the first element of that name, in file order.
+QStringList AttributeOrder(const QString& path, const QString& element) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QXmlStreamReader xml(&f);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != element) continue;
+    QStringList names;
+    for (const QXmlStreamAttribute& a : xml.attributes()) names << a.name().toString();
+    return names;
+  }
+  return {};
 }
 
 // Name=Value pairs of the Property children of a PropertyList.
@@ -97,6 +112,9 @@ class TestConvert : public QObject {
     QVERIFY(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)")
                 .match(images.attribute("OpenTime")).hasMatch());
     const QDomElement img1 = images.firstChildElement("ImageRes");
+    QCOMPARE(AttributeOrder(save + "ResImage.xml", "ImageRes"),
+             (QStringList{"ID", "ImageFile", "Name", "ImageWidth", "ImageHeight", "HorzFrameCount",
+                          "VertFrameCount", "TotalFrameCount", "ImageContent", "Description"}));
     QCOMPARE(img1.attribute("Name"), QString("hero"));
     QCOMPARE(img1.attribute("TotalFrameCount"), QString("2"));
     QCOMPARE(img1.attribute("HorzFrameCount"), QString("2"));
