@@ -249,6 +249,28 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.messages.Errors(), QStringList());
   }
 
+  // Without a way to choose resources the commands that need them are off,
+  // not silently dead; the others still work.
+  void resourceSpiritsNeedAChooser() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.Key(Qt::Key_I, Qt::AltModifier);
+    fx.Key(Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(fx.P().RealLayerCount(), 0);
+    fx.window->UpdateActions();
+    for (const char* name : {"actSpirit_AddImage", "actSpirit_AddFrameImage", "actSpirit_AddNumber",
+                             "actSpirit_Add9Grid", "actSpirit_AddImageText"})
+      QVERIFY2(!fx.window->findChild<QAction*>(name)->isEnabled(), name);
+    QVERIFY(fx.window->findChild<QAction*>("actSpirit_AddText")->isEnabled());
+
+    fx.window->SetImageChooser([] { return QList<int>{1}; });
+    fx.window->UpdateActions();
+    QVERIFY(fx.window->findChild<QAction*>("actSpirit_AddImage")->isEnabled());
+    QVERIFY(!fx.window->findChild<QAction*>("actSpirit_AddImageText")->isEnabled());
+    fx.Key(Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(fx.P().Selection().Count(), 1);
+  }
+
   void doubleClickOpensEventOrEditor() {
     TWindowFixture fx;
     QVERIFY(fx.New());

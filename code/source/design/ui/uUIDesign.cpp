@@ -445,10 +445,12 @@ void TfrmUIDesign::UpdateActions() {
   const bool layerAllowed = isVisible() && ProjectIsOpen();
   actLayer_Add->setEnabled(layerAllowed);
   const bool spiritAllowed = layerAllowed && (CurrLayer() || FProject->RealLayerCount() == 0);
-  for (QAction* a : {actSpirit_AddImage, actSpirit_AddText, actSpirit_AddImageText,
-                     actSpirit_AddFrameImage, actSpirit_AddNumber, actSpirit_Add9Grid,
-                     actSpirit_AddPanel})
-    a->setEnabled(spiritAllowed);
+  for (QAction* a : {actSpirit_AddText, actSpirit_AddPanel}) a->setEnabled(spiritAllowed);
+  // Spirits that show resources are added only when resources can be chosen.
+  for (QAction* a : {actSpirit_AddImage, actSpirit_AddFrameImage, actSpirit_AddNumber,
+                     actSpirit_Add9Grid})
+    a->setEnabled(spiritAllowed && FChooseImages);
+  actSpirit_AddImageText->setEnabled(spiritAllowed && FChooseTexts);
 }
 
 bool TfrmUIDesign::RunActionByKey(QAction* action) {
