@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "design/ui/uUIDesign.h"
+#include "model/uKelProject.h"
 #include "shell/main/uMain.h"
 #include "shell/main/uMainController.h"
 #include "shell/main/uWorkWindows.h"
@@ -101,6 +102,7 @@ class TestMainLifecycle : public QObject {
     emit main.OpenProjectRequested(dir);
     QCOMPARE(ProjectState(), psOpened);
     QCOMPARE(ProjectDir(), dir);
+    QCOMPARE(design->Project()->OpenLayers().size(), 1);  // as it was open at close
 
     Run(main, "actRun_Refresh");
     for (const char* file : {"quolvex_Project.json", "quolvex_Layer.json", "quolvex_GroupList.json",

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "design/ui/uUIDesign.h"
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
 #include "run/uHttpServer.h"
 #include "shell/main/uMain.h"
 #include "shell/uBusyHooks.h"
@@ -89,3 +92,38 @@ void TMainController::ProjectDirChanged(const QString& dir) { main_.SetProjectDi
 void TMainController::ProjectStateChanged(TProjectState state) { main_.SetProjectState(state); }
 void TMainController::HistoryChanged() { main_.RebuildHistoryMenu(); }
 void TMainController::RefreshFloatingWindows() { main_.RefreshFloatWindows(); }
+
+TKelProject* TMainController::SceneProject() const {
+  auto* design = qobject_cast<TfrmUIDesign*>(main_.WorkWindow(TfrmMain::wtScene));
+  return design ? design->Project() : nullptr;
+}
+
+// The layers listed as open in the project settings are opened on the canvas.
+// A project without that list (new settings, a project built elsewhere)
+// opens every layer, so that its scene is not hidden behind an empty canvas.
+void TMainController::LoadProjectLayout() {
+  TKelProject* project = SceneProject();
+  TProjectSetting* setting = App().ProjectSetting;
+  if (!project || !setting) return;
+  project->SetLayerStartID(setting->StartID(TProjectSetting::kLayerStartID));
+  project->SetSpiritStartID(setting->StartID(TProjectSetting::kSpiritStartID));
+  const QList<TKelLayer*>& table = project->LayerTable();
+  QList<TKelLayer*> open;
+  for (int id : setting->OpenLayerIDs(table.size()))
+    if (TKelLayer* layer = table.value(id - 1)) open << layer;
+  if (open.isEmpty() && setting->GetStr(TProjectSetting::kOpenLayerList).isEmpty())
+    for (TKelLayer* layer : table)
+      if (layer) open << layer;
+  for (TKelLayer* layer : open) layer->SetLayerOpen(true);
+}
+
+void TMainController::StoreProjectLayout() {
+  TKelProject* project = SceneProject();
+  TProjectSetting* setting = App().ProjectSetting;
+  if (!project || !setting || ProjectDir().isEmpty()) return;
+  setting->SetStartID(TProjectSetting::kLayerStartID, project->LayerStartID());
+  setting->SetStartID(TProjectSetting::kSpiritStartID, project->SpiritStartID());
+  QList<int> ids;
+  for (const TKelLayer* layer : project->OpenLayers()) ids << layer->ID();
+  setting->SetOpenLayerIDs(ids);
+}

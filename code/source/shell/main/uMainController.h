@@ -7,6 +7,7 @@
 
 #include "shell/app/uProjectCommands.h"
 
+class TKelProject;
 class TfrmMain;
 class TNullWorkPart;
 
@@ -29,9 +30,12 @@ class TMainController : public QObject, public TProjectHooks {
   void ProjectStateChanged(TProjectState state) override;
   void HistoryChanged() override;
   void RefreshFloatingWindows() override;
+  void LoadProjectLayout() override;
+  void StoreProjectLayout() override;
 
  private:
   void ConnectActions();
+  TKelProject* SceneProject() const;
 
   TfrmMain& main_;
   std::unique_ptr<TNullWorkPart> missing_[4];
