@@ -4,6 +4,9 @@
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
 #include "resources/uKelResLookup.h"
+#include "resources/uKelImgRes.h"
+#include "resources/uKelTxtRes.h"
+#include "resources/ui/uDlgPickRes.h"
 #include "resources/ui/uFrmResImage.h"
 #include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uFrmResText.h"
@@ -41,6 +44,17 @@ void CreateWorkWindows(TfrmMain& main) {
   auto* texts = Embed<TfrmResText>(main, TfrmMain::wtText);
   auto* voices = Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
   new TLookupHolder(main, &images->ImgRes(), &texts->TxtRes());
+  // New image and image-text spirits show resources the user picks.
+  design->SetImageChooser([images] {
+    return TdlgPickRes::Execute(images->ImgRes(), [](const TKelResItem& item) {
+      return static_cast<const TKelImgResItem&>(item).Picture();
+    });
+  });
+  design->SetTextChooser([texts] {
+    return TdlgPickRes::Execute(texts->TxtRes(), [](const TKelResItem& item) {
+      return static_cast<const TKelTxtResItem&>(item).RenderText();
+    });
+  });
   // A resource's used-by page goes to the spirit on the scene.
   for (TfrmResBase* window : {static_cast<TfrmResBase*>(images), static_cast<TfrmResBase*>(texts),
                               static_cast<TfrmResBase*>(voices)}) {
