@@ -12,6 +12,7 @@
 #include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uResCanvas.h"
 #include "shell/uMessages.h"
+#include "shell/uSettingLanguage.h"
 
 TfrmResVoiProp::TfrmResVoiProp(TKelRes& res, QWidget* owner) : TfrmResProp(res, false, owner) {
   setObjectName("frmResVoiProp");
@@ -98,6 +99,14 @@ void TfrmResVoice::Play() {
     FAudio = new QAudioOutput(this);
     FPlayer->setAudioOutput(FAudio);
     connect(FPlayer, &QMediaPlayer::playbackStateChanged, this, [this] { UpdateActions(); });
+    // A sound the machine cannot play (no decoder, no sound device) is said,
+    // and the commands return to their idle state.
+    connect(FPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) {
+              StopPlayer();
+              UpdateActions();
+              ShowError({GetMsg(QStringLiteral("Err_PlayVoice")), text});
+            });
   }
   if (IsPlaying()) FPlayer->stop();
   FPlayer->setSource(QUrl::fromLocalFile(anchor->CurFile));
