@@ -304,3 +304,13 @@ void TfrmResBase::ActivateView() { FCanvas->FocusView(); }
 void TfrmResBase::CommitEdits() {
   if (FProp) FProp->CommitEdits();
 }
+
+void TfrmResBase::SelectByID(int id) {
+  TKelResItem* item = Res().ItemByID(id);
+  if (!item) return;
+  Res().ClearSelection();
+  Res().SelectItem(item);
+  Res().AnchorItem = item;
+  Res().ScrollToItem(item);
+  if (PropWindow()) PropWindow()->Rebuild();
+}

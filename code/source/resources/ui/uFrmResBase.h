@@ -62,6 +62,9 @@ class TfrmResBase : public TfrmBaseChild {
   void ForwardAsk();
   void BackwardAsk();
 
+  // Selects the item alone, makes it the anchor and scrolls it into view.
+  void SelectByID(int id);
+
   // Options of the local settings section of the kind.
   bool Option(const QString& key) const;
   void SetOption(const QString& key, bool value);

@@ -16,6 +16,7 @@
 #include "model/ui/uKelImgView.h"
 #include "resources/ui/uDlgResFolders.h"
 #include "resources/ui/uResCanvas.h"
+#include "resources/ui/uResLookPages.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uMessages.h"
 
@@ -119,32 +120,11 @@ TfrmResImage::TfrmResImage(QWidget* owner) : TfrmResFileBase(new TKelImgRes, "ac
   connect(Action("Look"), &QAction::triggered, this, [this] { Look(); });
 
   // The list page holds the canvas, the second page the full-size view.
-  pageImgView = new QTabWidget(this);
-  pageImgView->setObjectName("pageImgView");
-  MainColumn()->removeWidget(CanvasHost());
-  CanvasHost()->setObjectName("tabListImg");
-  pageImgView->addTab(CanvasHost(), tr("List"));
-  FBigView = new TKelImgView(pageImgView);
-  FBigView->setObjectName("tabBigImg");
-  FBigView->SetBackgroundColor(Qt::white);
-  FBigView->Layers()->Add(&FPreview);
-  pageImgView->addTab(FBigView, tr("Full size"));
-  MainColumn()->addWidget(pageImgView, 1);
-  FBigView->installEventFilter(this);
-  connect(FBigView, &TKelImgView::DoubleClicked, this, [this](QPointF) { ShowList(); });
-  connect(FBigView, &TKelImgView::Resized, this, [this] { PlacePreview(); });
-  connect(pageImgView, &QTabWidget::currentChanged, this, [this](int page) {
-    ImgProp()->ResetTest(page == 1);
-    if (page == 1) {
-      ShowAnchor();
-      FBigView->setFocus();
-    } else {
-      Canvas()->FocusView();
-    }
-  });
-  connect(Canvas(), &TResCanvas::DoubleClicked, this, [this] {
-    if (Res().AnchorItem) Look();
-  });
+  FLook = new TResLookPages(this, MainColumn(), CanvasHost(), Canvas(), Res(), FPreview,
+                            "tabListImg", "tabBigImg");
+  FLook->ShowAnchor = [this] { ShowAnchor(); };
+  FLook->OnPageChanged = [this](int page) { ImgProp()->ResetTest(page == 1); };
+  FLook->OnStepped = [this] { ImgProp()->ResetTest(true); };
 
   BuildDropDowns();
   ToolBar()->addAction(Action("Replace"));
@@ -178,7 +158,7 @@ TfrmResImage::TfrmResImage(QWidget* owner) : TfrmResFileBase(new TKelImgRes, "ac
   prop->SetPreview(&FPreview, [this] { PlacePreview(); });
   connect(prop, &TfrmResProp::ValueApplied, this, [this](const QString& name) {
     // The preview follows the edit of a filled anchor.
-    if (pageImgView->currentIndex() == 1 && !FPreview.Empty() && name != QLatin1String("ID")) ShowAnchor();
+    if (FLook->BigPageShown() && !FPreview.Empty() && name != QLatin1String("ID")) ShowAnchor();
   });
   CreatePropWindow(prop);
   FinishCreate();
@@ -253,21 +233,11 @@ void TfrmResImage::Destroy() {
   TfrmResBase::Destroy();
 }
 
-void TfrmResImage::Look() {
-  if (Res().AnchorItem) pageImgView->setCurrentIndex(1);
-}
+QTabWidget* TfrmResImage::Pages() const { return FLook->Pages(); }
 
-void TfrmResImage::ShowList() { pageImgView->setCurrentIndex(0); }
+void TfrmResImage::Look() { FLook->Look(); }
 
-void TfrmResImage::SelectByID(int id) {
-  TKelResItem* item = Res().ItemByID(id);
-  if (!item) return;
-  Res().ClearSelection();
-  Res().SelectItem(item);
-  Res().AnchorItem = item;
-  Res().ScrollToItem(item);
-  if (PropWindow()) PropWindow()->Rebuild();
-}
+void TfrmResImage::ShowList() { FLook->ShowList(); }
 
 void TfrmResImage::ShowAnchor() {
   ImgProp()->PlayTimer()->stop();
@@ -292,36 +262,10 @@ void TfrmResImage::ShowAnchor() {
     FPreview.SetImageContent(anchor->ImageContent());
     FPreview.ShowFrame(0);
   }
-  PlacePreview();
+  FLook->Place();
 }
 
-void TfrmResImage::PlacePreview() {
-  const QSize size = FPreview.HasBitmap() ? FPreview.Bitmap().size() : QSize(0, 0);
-  const int w = std::max(size.width(), FBigView->ViewportWidth());
-  const int h = std::max(size.height(), FBigView->ViewportHeight());
-  FBigView->SetContentSize(QSizeF(w, h));
-  FPreview.SetLocation(QRectF((w - size.width()) / 2, (h - size.height()) / 2, size.width(), size.height()));
-  FBigView->SetScrollPosition(QPoint(0, 0));
-}
-
-bool TfrmResImage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FBigView && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() == Qt::NoModifier) {
-      if (key->key() == Qt::Key_Escape) {
-        ShowList();
-        return true;
-      }
-      if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
-        Res().KeyDown(key->key(), Qt::NoModifier);
-        ShowAnchor();
-        ImgProp()->ResetTest(true);
-        return true;
-      }
-    }
-  }
-  return TfrmResFileBase::eventFilter(watched, event);
-}
+void TfrmResImage::PlacePreview() { FLook->Place(); }
 
 bool TfrmResImage::NewProject() {
   ShowList();

@@ -13,6 +13,7 @@ class QTabWidget;
 class QTimer;
 class TKelImgView;
 
+class TResLookPages;
 class TfrmResImgProp : public TfrmResProp {
   Q_OBJECT
  public:
@@ -58,12 +59,11 @@ class TfrmResImage : public TfrmResFileBase {
   void Destroy() override;
   void Look();
   void ShowList();
-  void SelectByID(int id);
   // Shows the anchor on the full-size page.
   void ShowAnchor();
   void PlacePreview();
   TKelImgResItem* Preview() { return &FPreview; }
-  QTabWidget* Pages() const { return pageImgView; }
+  QTabWidget* Pages() const;
 
   bool NewProject() override;
   bool OpenProject(const QString& folder) override;
@@ -72,10 +72,8 @@ class TfrmResImage : public TfrmResFileBase {
  protected:
   QString FileFilter() const override;
   TdlgImportRes* NewImportDialog() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QTabWidget* pageImgView;
-  TKelImgView* FBigView;
+  TResLookPages* FLook;  // list and full-size pages
   TKelImgResItem FPreview;
 };

@@ -11,6 +11,7 @@
 #include "model/uKelDraw.h"
 #include "model/ui/uKelImgView.h"
 #include "resources/ui/uResCanvas.h"
+#include "resources/ui/uResLookPages.h"
 
 TfrmResTxtProp::TfrmResTxtProp(TKelTxtRes& res, QWidget* owner) : TfrmResProp(res, true, owner) {
   setObjectName("frmResTxtProp");
@@ -28,31 +29,9 @@ TfrmResText::TfrmResText(QWidget* owner) : TfrmResBase(new TKelTxtRes, "actResTx
   connect(Action("Add"), &QAction::triggered, this, [this] { Add(); });
   connect(Action("Look"), &QAction::triggered, this, [this] { Look(); });
 
-  pageImgView = new QTabWidget(this);
-  pageImgView->setObjectName("pageImgView");
-  MainColumn()->removeWidget(CanvasHost());
-  CanvasHost()->setObjectName("tabListTxt");
-  pageImgView->addTab(CanvasHost(), tr("List"));
-  FBigView = new TKelImgView(pageImgView);
-  FBigView->setObjectName("tabBigTxt");
-  FBigView->SetBackgroundColor(Qt::white);
-  FBigView->Layers()->Add(&FPreview);
-  pageImgView->addTab(FBigView, tr("Full size"));
-  MainColumn()->addWidget(pageImgView, 1);
-  FBigView->installEventFilter(this);
-  connect(FBigView, &TKelImgView::DoubleClicked, this, [this](QPointF) { ShowList(); });
-  connect(FBigView, &TKelImgView::Resized, this, [this] { PlacePreview(); });
-  connect(pageImgView, &QTabWidget::currentChanged, this, [this](int page) {
-    if (page == 1) {
-      ShowAnchor();
-      FBigView->setFocus();
-    } else {
-      Canvas()->FocusView();
-    }
-  });
-  connect(Canvas(), &TResCanvas::DoubleClicked, this, [this] {
-    if (Res().AnchorItem) Look();
-  });
+  FLook = new TResLookPages(this, MainColumn(), CanvasHost(), Canvas(), Res(), FPreview,
+                            "tabListTxt", "tabBigTxt");
+  FLook->ShowAnchor = [this] { ShowAnchor(); };
 
   auto* pmDel = new QMenu(this);
   pmDel->setObjectName("pmDel");
@@ -71,7 +50,7 @@ TfrmResText::TfrmResText(QWidget* owner) : TfrmResBase(new TKelTxtRes, "actResTx
 
   auto* prop = new TfrmResTxtProp(TxtRes(), this);
   connect(prop, &TfrmResProp::ValueApplied, this, [this] {
-    if (pageImgView->currentIndex() == 1) ShowAnchor();
+    if (FLook->BigPageShown()) ShowAnchor();
     Res().PaintVisible();
   });
   CreatePropWindow(prop);
@@ -89,21 +68,11 @@ void TfrmResText::Add() {
   AfterChange(true);
 }
 
-void TfrmResText::Look() {
-  if (Res().AnchorItem) pageImgView->setCurrentIndex(1);
-}
+QTabWidget* TfrmResText::Pages() const { return FLook->Pages(); }
 
-void TfrmResText::ShowList() { pageImgView->setCurrentIndex(0); }
+void TfrmResText::Look() { FLook->Look(); }
 
-void TfrmResText::SelectByID(int id) {
-  TKelResItem* item = Res().ItemByID(id);
-  if (!item) return;
-  Res().ClearSelection();
-  Res().SelectItem(item);
-  Res().AnchorItem = item;
-  Res().ScrollToItem(item);
-  if (PropWindow()) PropWindow()->Rebuild();
-}
+void TfrmResText::ShowList() { FLook->ShowList(); }
 
 void TfrmResText::ShowAnchor() {
   auto* anchor = static_cast<TKelTxtResItem*>(Res().AnchorItem);
@@ -117,34 +86,7 @@ void TfrmResText::ShowAnchor() {
   } else {
     FPreview.SetBitmap(anchor->RenderText());
   }
-  PlacePreview();
-}
-
-void TfrmResText::PlacePreview() {
-  const QSize size = FPreview.HasBitmap() ? FPreview.Bitmap().size() : QSize(0, 0);
-  const int w = std::max(size.width(), FBigView->ViewportWidth());
-  const int h = std::max(size.height(), FBigView->ViewportHeight());
-  FBigView->SetContentSize(QSizeF(w, h));
-  FPreview.SetLocation(QRectF((w - size.width()) / 2, (h - size.height()) / 2, size.width(), size.height()));
-  FBigView->SetScrollPosition(QPoint(0, 0));
-}
-
-bool TfrmResText::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FBigView && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() == Qt::NoModifier) {
-      if (key->key() == Qt::Key_Escape) {
-        ShowList();
-        return true;
-      }
-      if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
-        Res().KeyDown(key->key(), Qt::NoModifier);
-        ShowAnchor();
-        return true;
-      }
-    }
-  }
-  return TfrmResBase::eventFilter(watched, event);
+  FLook->Place();
 }
 
 bool TfrmResText::NewProject() {

@@ -8,6 +8,7 @@
 class QTabWidget;
 class TKelImgView;
 
+class TResLookPages;
 class TfrmResTxtProp : public TfrmResProp {
   Q_OBJECT
  public:
@@ -23,21 +24,17 @@ class TfrmResText : public TfrmResBase {
   void Add() override;
   void Look();
   void ShowList();
-  void SelectByID(int id);
   void ShowAnchor();
   TKelTxtResItem* Preview() { return &FPreview; }
-  QTabWidget* Pages() const { return pageImgView; }
+  QTabWidget* Pages() const;
 
   bool NewProject() override;
   bool OpenProject(const QString& folder) override;
   void UpdateActions() override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void PlacePreview();
-  QTabWidget* pageImgView;
-  TKelImgView* FBigView;
+  TResLookPages* FLook;  // list and full-size pages
   TKelTxtResItem FPreview;
 };
