@@ -69,7 +69,9 @@ TfrmResBase::TfrmResBase(TKelRes* res, const QString& prefix, QWidget* owner)
   spProp->addWidget(main);
   spProp->addWidget(pnlProp);
   spProp->setStretchFactor(0, 1);
-  spProp->setSizes({600, 200});
+  // Wide enough for the property names and the used-by page's tabs.
+  pnlProp->setMinimumWidth(260);
+  spProp->setSizes({600, 320});
 
   FPopup = new QMenu(this);
   FPopup->setObjectName("pmImgView");
