@@ -9,19 +9,15 @@
 #include "shell/uAppContext.h"
 #include "shell/uSettingLocal.h"
 
-namespace {
-
-QString Desktop() {
+QString DesktopOrHome() {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   return QDir(desktop).exists() ? desktop : QDir::homePath();
 }
 
-}  // namespace
-
 TdlgImportRes::TdlgImportRes(const QString& section, const QStringList& extensions,
                              QWidget* parent)
     : TfrmBaseSelectDir(parent), FSection(section), FExtensions(extensions) {
-  SetTreeRoot(Desktop());
+  SetTreeRoot(DesktopOrHome());
   auto* box = new QWidget(this);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +58,7 @@ void TdlgImportRes::StoreChoices() const {
 }
 
 TdlgExportRes::TdlgExportRes(QWidget* parent) : TfrmBaseSelectDir(parent) {
-  SetTreeRoot(Desktop());
+  SetTreeRoot(DesktopOrHome());
 }
 
 // Each concrete dialog finishes its creation, so that the tables find it

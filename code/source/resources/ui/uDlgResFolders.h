@@ -8,6 +8,10 @@
 
 #include "shell/ui/uBaseSelectDir.h"
 
+// The desktop folder, or the home folder where there is no desktop folder:
+// where file and folder choices start.
+QString DesktopOrHome();
+
 class QCheckBox;
 
 class TdlgImportRes : public TfrmBaseSelectDir {

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 #include "resources/ui/uDlgResFolders.h"
 #include "resources/ui/uFrmResProp.h"
@@ -46,7 +45,7 @@ void TfrmResFileBase::BuildDropDowns() {
 
 QStringList TfrmResFileBase::AskFiles(bool several) {
   QString start = FDialogFolder;
-  if (start.isEmpty()) start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (start.isEmpty()) start = DesktopOrHome();
   QStringList files;
   if (several) {
     files = QFileDialog::getOpenFileNames(this, QString(), start, FileFilter());
