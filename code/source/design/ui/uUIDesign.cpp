@@ -91,6 +91,7 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   idle->setInterval(200);
   connect(idle, &QTimer::timeout, this, &TfrmUIDesign::UpdateActions);
   idle->start();
+  UpdateCompanionLayout();
   FinishCreate();
 }
 
@@ -226,6 +227,9 @@ void TfrmUIDesign::AddCompanion(TfrmBaseFloat* window) {
 }
 
 void TfrmUIDesign::UpdateCompanionLayout() {
+  // A panel whose side window is not docked in it keeps out of the way.
+  for (QWidget* panel : {pnlLayerView, pnlToolbar})
+    if (panel->layout()->count() == 0) panel->hide();
   const bool propList = pnlPropList->isVisibleTo(this) && pnlPropList->layout()->count() > 0;
   const bool spiritTool = pnlSpiritTool->isVisibleTo(this) && pnlSpiritTool->layout()->count() > 0;
   pnlPropAndTool->setVisible(propList || spiritTool);
