@@ -2,9 +2,12 @@
 // row of the table below; the shared start (program folder, settings, message
 // echo) happens here once for all of them.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "run/uCliServe.h"
 #include "shell/app/uCliBuild.h"
@@ -26,7 +29,9 @@ const TCliCommand kCommands[] = {
 
 void PrintUsage(FILE* out) {
   std::fprintf(out, "usage: quolvex-cli COMMAND [options]\n\ncommands:\n");
-  for (const TCliCommand& command : kCommands) std::fprintf(out, "  %s", *command.usage);
+  for (const TCliCommand& command : kCommands)
+    for (const QString& line : QString::fromUtf8(*command.usage).split('\n', Qt::SkipEmptyParts))
+      std::fprintf(out, "  %s\n", qPrintable(line));
   std::fprintf(out, "\n'quolvex-cli COMMAND --help' shows one command's options.\n");
 }
 
@@ -35,6 +40,14 @@ void PrintUsage(FILE* out) {
 int main(int argc, char** argv) {
   // No display is needed: pictures are drawn offscreen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a desktop session there is no runtime folder; Qt would warn on
+  // every run and then use this same private folder.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QDir::tempPath() + "/runtime-" + QString::number(getuid());
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  }
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   const QString name = args.value(1);

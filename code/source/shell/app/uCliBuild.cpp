@@ -18,11 +18,11 @@
 
 const char* const kBuildUsage =
     "build PROJECT_FOLDER\n"
-    "      Opens the project as the IDE's Open does (a folder of the first format is\n"
-    "      converted), saves only what opening repaired or converted, and writes the\n"
-    "      seven JSON files and both data scripts into its \"output/\" folder.\n"
-    "      Messages go to stderr; questions get the answer that changes nothing.\n"
-    "      Exit status: 0 built, 1 failed, 2 wrong usage.\n";
+    "  Opens the project as the IDE's Open does (a folder of the first format is\n"
+    "  converted), saves only what opening repaired or converted, and writes the\n"
+    "  seven JSON files and both data scripts into its \"output/\" folder.\n"
+    "  Messages go to stderr; questions get the answer that changes nothing.\n"
+    "  Exit status: 0 built, 1 failed, 2 wrong usage.\n";
 
 namespace {
 
