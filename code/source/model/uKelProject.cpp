@@ -1,13 +1,12 @@
 #include "model/uKelProject.h"
 
 #include <QDir>
-#include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
+#include "model/uKelSceneFile.h"
 #include "model/uKelSpirit.h"
 #include "model/uKelSpiritKinds.h"
 #include "shell/uAppContext.h"
@@ -279,23 +278,7 @@ void TKelProject::RenameProjectFolder(const QString& value) {
   SetProjectDir(newDir);
   TKelUI::SetName(value);
   // Keep the saved project name in step; a failure here is not the rename's.
-  const QString xmlPath = newDir + QStringLiteral("save/Project.xml");
-  QFile file(xmlPath);
-  if (file.open(QIODevice::ReadOnly)) {
-    QDomDocument doc;
-    const bool parsed = static_cast<bool>(doc.setContent(&file));
-    file.close();
-    if (parsed) {
-      QDomElement list = doc.documentElement().firstChildElement(QStringLiteral("PropertyList"));
-      for (QDomElement p = list.firstChildElement(QStringLiteral("Property")); !p.isNull();
-           p = p.nextSiblingElement(QStringLiteral("Property")))
-        if (p.attribute(QStringLiteral("Name")) == QLatin1String("Name")) {
-          p.setAttribute(QStringLiteral("Value"), value);
-          WriteXmlFile(doc, xmlPath);
-          break;
-        }
-    }
-  }
+  TKelSceneFile::PatchProjectXmlName(ProjectXmlPath(newDir), value);
   if (FObservers.Script) FObservers.Script->ProjectPathChanged(oldDir, newDir);
 }
 

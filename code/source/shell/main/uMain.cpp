@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTabWidget>
@@ -26,6 +25,7 @@
 #include "shell/uSettingLanguage.h"
 #include "shell/uSettingLocal.h"
 #include "shell/uSettingMenuList.h"
+#include "shell/uTextFontFile.h"
 #include "shell/ui/uAbout.h"
 #include "shell/ui/uBaseDialog.h"
 #include "shell/ui/uBaseFloat.h"
@@ -75,7 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
   if (const TSettingConfig* config = App().Config)
     QCoreApplication::setApplicationName(config->AppTitle());
   SetFixedDateFormats();
-  RegisterFont();
+  font_ = std::make_unique<TTextFontFile>();
   SetProjectDir(QString());
   SetProjectState(psNone);
   LoadBackground();
@@ -91,7 +91,6 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
 
 TfrmMain::~TfrmMain() {
   SetWindowsLockHooks({}, {});
-  if (fontId_ >= 0) QFontDatabase::removeApplicationFont(fontId_);
   if (TfrmBase::MainForm() == this) TfrmBase::SetMainForm(nullptr);
 }
 
@@ -339,13 +338,6 @@ void TfrmMain::LoadBackground() {
   setAutoFillBackground(true);
 }
 
-void TfrmMain::RegisterFont() {
-  const TSettingLocal* local = App().Local;
-  if (!local || local->TxtFontFile().isEmpty()) return;
-  const QString file = ProgramDir() + QStringLiteral("System/") + local->TxtFontFile();
-  if (QFileInfo(file).isFile()) fontId_ = QFontDatabase::addApplicationFont(file);
-}
-
 // --- work windows -----------------------------------------------------------
 
 QWidget* TfrmMain::WorkContainer(TWorkTab tab) const { return tabPages_.value(tab); }
@@ -580,10 +572,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (fontId_ >= 0) {
-    QFontDatabase::removeApplicationFont(fontId_);
-    fontId_ = -1;
-  }
+  font_.reset();
   TfrmBase::closeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "shell/uAppContext.h"
 #include "shell/ui/uBaseForm.h"
@@ -23,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class TfrmBaseChild;
 class TfrmBaseFloat;
+class TTextFontFile;
 
 class TfrmMain : public TfrmBase {
   Q_OBJECT
@@ -124,7 +126,6 @@ class TfrmMain : public TfrmBase {
   void BuildTabs();
   void ConnectActions();
   void LoadBackground();
-  void RegisterFont();
   void ShowFolder(const QString& folder);
   void UpdateCaption();
   void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
@@ -157,7 +158,7 @@ class TfrmMain : public TfrmBase {
   QList<QPointer<QWidget>> lockedWindows_;
   QList<std::function<bool()>> editedSources_;
   QList<QPointer<QWidget>> disabled_;
-  int fontId_ = -1;
+  std::unique_ptr<TTextFontFile> font_;  // registered while the window lives
   bool firstShown_ = false;
   bool locked_ = false;
 };

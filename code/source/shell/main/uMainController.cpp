@@ -12,7 +12,6 @@
 #include "model/uKelProject.h"
 #include "run/uHttpServer.h"
 #include "shell/main/uMain.h"
-#include "shell/uBusyHooks.h"
 #include "shell/uProjectSetting.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgOpenPrj.h"
@@ -44,15 +43,11 @@ TMainController::TMainController(TfrmMain& main, std::function<QString()> newPro
   commands_ = std::make_unique<TProjectCommands>(*parts[0], *parts[1], *parts[2], *parts[3],
                                                  std::move(newProjectName));
   commands_->SetHooks(this);
-  SetWindowsLockHooks([this] { main_.DisableWindows(); }, [this] { main_.EnableWindows(); });
   ConnectActions();
   StartHttpServer();
 }
 
-TMainController::~TMainController() {
-  SetWindowsLockHooks(nullptr, nullptr);
-  StopHttpServer();
-}
+TMainController::~TMainController() { StopHttpServer(); }
 
 void TMainController::ConnectActions() {
   auto on = [this](const char* name, auto fn) {
