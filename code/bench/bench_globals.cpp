@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 

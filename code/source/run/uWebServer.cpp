@@ -171,10 +171,10 @@ struct TWebServer::TImpl {
   }
 };
 
-TWebServer::TWebServer(const QString& programDir) : impl_(std::make_unique<TImpl>()) {
+TWebServer::TWebServer(const QString& programDir) : FImpl(std::make_unique<TImpl>()) {
   QString root = QDir::cleanPath(QFileInfo(programDir).absoluteFilePath());
   if (!root.endsWith('/')) root += '/';
-  impl_->programDir = root;
+  FImpl->programDir = root;
 }
 
 TWebServer::~TWebServer() { Stop(); }
@@ -191,9 +191,9 @@ bool TWebServer::Start(const QString& hostAsked, int firstPort) {
   Stop();
   const QString host = hostAsked.trimmed().isEmpty() ? DefaultHost() : hostAsked.trimmed();
   {
-    QMutexLocker guard(&impl_->lock);
-    impl_->host = host;
-    impl_->port = firstPort;
+    QMutexLocker guard(&FImpl->lock);
+    FImpl->host = host;
+    FImpl->port = firstPort;
   }
   const QString portRange = QStringLiteral("%1:%2-%3").arg(host).arg(firstPort).arg(kLastPort);
   if (firstPort < 1 || firstPort > kLastPort || !IsBindableAddress(host)) {
@@ -216,11 +216,11 @@ bool TWebServer::Start(const QString& hostAsked, int firstPort) {
   });
   // HEAD is answered by the GET route without body.
   server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    impl_->Handle(*this, req, res);
+    FImpl->Handle(*this, req, res);
   });
   server->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
                             const httplib::ContentReader& reader) {
-    impl_->Handle(*this, WithBody(req, reader), res);
+    FImpl->Handle(*this, WithBody(req, reader), res);
   });
   int listening = -1;
   server->set_socket_options(RememberSocket(&listening));
@@ -237,14 +237,14 @@ bool TWebServer::Start(const QString& hostAsked, int firstPort) {
     return false;
   }
 
-  QMutexLocker guard(&impl_->lock);
-  impl_->port = port;
-  impl_->server = std::move(server);
-  httplib::Server* running = impl_->server.get();
-  impl_->thread = std::thread([running] { running->listen_after_bind(); });
+  QMutexLocker guard(&FImpl->lock);
+  FImpl->port = port;
+  FImpl->server = std::move(server);
+  httplib::Server* running = FImpl->server.get();
+  FImpl->thread = std::thread([running] { running->listen_after_bind(); });
   // Stop() only reaches a server whose accept loop has begun.
   while (!running->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  impl_->active = true;
+  FImpl->active = true;
   return true;
 }
 
@@ -252,34 +252,34 @@ void TWebServer::Stop() {
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   {
-    QMutexLocker guard(&impl_->lock);
-    if (!impl_->active) return;
-    impl_->active = false;
-    server = std::move(impl_->server);
-    thread = std::move(impl_->thread);
+    QMutexLocker guard(&FImpl->lock);
+    if (!FImpl->active) return;
+    FImpl->active = false;
+    server = std::move(FImpl->server);
+    thread = std::move(FImpl->thread);
   }
   server->stop();
   if (thread.joinable()) thread.join();
 }
 
 bool TWebServer::IsActive() const {
-  QMutexLocker guard(&impl_->lock);
-  return impl_->active;
+  QMutexLocker guard(&FImpl->lock);
+  return FImpl->active;
 }
 
 QString TWebServer::Host() const {
-  QMutexLocker guard(&impl_->lock);
-  return impl_->host.isEmpty() ? DefaultHost() : impl_->host;
+  QMutexLocker guard(&FImpl->lock);
+  return FImpl->host.isEmpty() ? DefaultHost() : FImpl->host;
 }
 
 int TWebServer::Port() const {
-  QMutexLocker guard(&impl_->lock);
-  return impl_->port;
+  QMutexLocker guard(&FImpl->lock);
+  return FImpl->port;
 }
 
 QString TWebServer::Address(const QString& page) const {
   QString projectPath = ProjectDir();
-  projectPath.remove(impl_->programDir);
+  projectPath.remove(FImpl->programDir);
   const QByteArray encoded = QUrl::toPercentEncoding(projectPath + page, "/");
   return RootAddress() + QString::fromLatin1(encoded);
 }
@@ -290,7 +290,7 @@ QString TWebServer::RootAddress() const {
 
 TServerReply TWebServer::FileReply(const QString& urlPath) const {
   TServerReply reply;
-  QString path = ResolveBelow(impl_->programDir, urlPath, true);
+  QString path = ResolveBelow(FImpl->programDir, urlPath, true);
   if (path.isEmpty()) {
     reply.Status = 403;
     reply.ContentType = "text/html";

@@ -46,5 +46,5 @@ class TWebServer {
 
  private:
   struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TImpl> FImpl;
 };

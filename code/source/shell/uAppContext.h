@@ -31,8 +31,9 @@ class TProjectSetting;
 class TSettingExplorer;
 class TCopyCmm;
 
-// One of each, created in this order by CreateGlobals and freed in the same
-// order by FreeGlobals. A later one may use an earlier one while it loads.
+// One of each, created in this order by CreateGlobals (app/uGlobals.h) and
+// freed in the same order by FreeGlobals. A later one may use an earlier one
+// while it loads.
 struct TAppGlobals {
   TSettingConfig* Config = nullptr;
   TSettingVersion* Version = nullptr;
@@ -50,5 +51,3 @@ struct TAppGlobals {
 };
 
 TAppGlobals& App();
-void CreateGlobals();  // from the files below ProgramDir()
-void FreeGlobals();

@@ -95,7 +95,7 @@ bool ReadJson(const QString& path, json& out, bool* missing) {
 class Converter {
  public:
   Converter(const QString& folder, const QString& staging)
-      : folder_(folder), staging_(staging) {}
+      : FFolder(folder), FStaging(staging) {}
 
   bool Images();
   bool Voices();
@@ -113,8 +113,8 @@ class Converter {
                     const QString& xmlFile,
                     const std::function<void(TXmlTree&, const json&)>& fill);
 
-  QString folder_;
-  QString staging_;
+  QString FFolder;
+  QString FStaging;
 };
 
 TXmlTree Converter::NewDocument(const QString& rootName) const {
@@ -125,15 +125,15 @@ TXmlTree Converter::NewDocument(const QString& rootName) const {
 }
 
 bool Converter::Save(const TXmlTree& doc, const QString& fileName) {
-  if (!QDir().mkpath(staging_)) throw ConvertFailure{staging_};
-  if (!WriteXmlTree(doc, staging_ + fileName)) throw ConvertFailure{staging_ + fileName};
+  if (!QDir().mkpath(FStaging)) throw ConvertFailure{FStaging};
+  if (!WriteXmlTree(doc, FStaging + fileName)) throw ConvertFailure{FStaging + fileName};
   return true;
 }
 
 bool Converter::ReadList(const QString& file, const char* key, json& list) {
   json doc;
   bool missing = false;
-  if (!ReadJson(folder_ + "output/" + file, doc, &missing)) return false;
+  if (!ReadJson(FFolder + "output/" + file, doc, &missing)) return false;
   if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return false;
   list = doc[key];
   return true;
@@ -144,7 +144,7 @@ bool Converter::ResourceList(const QString& assetsSub, const QString& jsonFile,
                              const QString& rootName, const QString& itemName,
                              const QString& xmlFile,
                              const std::function<void(TXmlTree&, const json&)>& fill) {
-  if (!assetsSub.isEmpty() && !QFileInfo(folder_ + assetsSub).isDir()) return false;
+  if (!assetsSub.isEmpty() && !QFileInfo(FFolder + assetsSub).isDir()) return false;
   json list;
   if (!ReadList(jsonFile, listKey, list)) return false;
   if (list.size() <= 1) return true;  // only the placeholder: nothing to write
@@ -211,9 +211,9 @@ void AddNameValue(TXmlTree& list, const QString& tag, const QString& name, const
 bool Converter::Project() {
   json doc;
   bool missing = false;
-  if (!ReadJson(folder_ + "output/quolvex_Project.json", doc, &missing)) {
+  if (!ReadJson(FFolder + "output/quolvex_Project.json", doc, &missing)) {
     if (missing) return false;
-    throw ConvertFailure{folder_ + "output/quolvex_Project.json"};
+    throw ConvertFailure{FFolder + "output/quolvex_Project.json"};
   }
   Wait("Wait_Version1To2_Project", 0);
   const json& prop = Sub(doc, "Property");
@@ -383,11 +383,11 @@ bool Converter::Layers() {
   bool missingObjects = false;
   json layerDoc;
   json objectDoc;
-  const bool layersRead = ReadJson(folder_ + "output/quolvex_Layer.json", layerDoc, &missingLayers);
+  const bool layersRead = ReadJson(FFolder + "output/quolvex_Layer.json", layerDoc, &missingLayers);
   const bool objectsRead =
-      ReadJson(folder_ + "output/quolvex_Object.json", objectDoc, &missingObjects);
+      ReadJson(FFolder + "output/quolvex_Object.json", objectDoc, &missingObjects);
   if (missingLayers || missingObjects) return false;
-  if (!layersRead || !objectsRead) throw ConvertFailure{folder_ + "output/"};
+  if (!layersRead || !objectsRead) throw ConvertFailure{FFolder + "output/"};
   layers = Sub(layerDoc, "LayerList");
   objects = Sub(objectDoc, "ObjectList");
   if (!layers.is_array()) return false;
@@ -419,7 +419,7 @@ bool Converter::Layers() {
         const json& object = objects[size_t(m)];
         if (IsEmptyItem(object)) continue;
         const json& prop = Sub(object, "Property");
-        const int type = NewSpiritType(folder_, IntOf(prop, "ObjectType"), prop);
+        const int type = NewSpiritType(FFolder, IntOf(prop, "ObjectType"), prop);
         if (type < 0) continue;
         SetWaitingText(GetMsg("Wait_Version1To2_Spirit") + "id:" + QString::number(m));
         AddSpirit(spirits, int(n), m, ++index, type, prop, Sub(object, "Option"),

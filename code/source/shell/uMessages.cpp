@@ -25,8 +25,8 @@ void StepProgress(const QString& text, int step) { Messages().StepProgress(text,
 void CloseWait() { Messages().CloseWait(); }
 
 void TScriptedMessages::Record(Kind kind, const QStringList& lines) {
-  entries_.append({kind, lines});
-  if (!echo_) return;
+  FEntries.append({kind, lines});
+  if (!FEcho) return;
   static const char* const labels[] = {"", "error: ", "question: ", "question: ",
                                        "question: ", "", ""};
   if (kind == kWaiting || kind == kProgress) return;
@@ -35,7 +35,7 @@ void TScriptedMessages::Record(Kind kind, const QStringList& lines) {
 
 int TScriptedMessages::Answer(Kind kind, const QStringList& lines, int fallback) {
   Record(kind, lines);
-  return answers_.isEmpty() ? fallback : answers_.takeFirst();
+  return FAnswers.isEmpty() ? fallback : FAnswers.takeFirst();
 }
 
 void TScriptedMessages::ShowMsg(const QStringList& lines) { Record(kMsg, lines); }
@@ -50,35 +50,35 @@ int TScriptedMessages::AskChangeID(const QStringList& lines) {
   return Answer(kChangeID, lines, mrCancelID);
 }
 void TScriptedMessages::ShowWaiting(const QString& text) {
-  waitOpen_ = true;
+  FWaitOpen = true;
   Record(kWaiting, {text});
 }
 void TScriptedMessages::SetWaitingText(const QString& text) {
-  if (waitOpen_) Record(kWaiting, {text});
+  if (FWaitOpen) Record(kWaiting, {text});
 }
 void TScriptedMessages::ShowProgress(const QString& text, int) {
-  waitOpen_ = true;
+  FWaitOpen = true;
   Record(kProgress, {text});
 }
 void TScriptedMessages::StepProgress(const QString& text, int) {
-  if (waitOpen_) Record(kProgress, {text});
+  if (FWaitOpen) Record(kProgress, {text});
 }
-void TScriptedMessages::CloseWait() { waitOpen_ = false; }
+void TScriptedMessages::CloseWait() { FWaitOpen = false; }
 
 QStringList TScriptedMessages::Errors() const {
   QStringList out;
-  for (const Entry& e : entries_)
+  for (const Entry& e : FEntries)
     if (e.kind == kError) out << e.lines.join(QLatin1Char('\n'));
   return out;
 }
 QStringList TScriptedMessages::Messages() const {
   QStringList out;
-  for (const Entry& e : entries_)
+  for (const Entry& e : FEntries)
     if (e.kind == kMsg) out << e.lines.join(QLatin1Char('\n'));
   return out;
 }
 int TScriptedMessages::Count(Kind kind) const {
   int n = 0;
-  for (const Entry& e : entries_) n += e.kind == kind;
+  for (const Entry& e : FEntries) n += e.kind == kind;
   return n;
 }

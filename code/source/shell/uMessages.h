@@ -72,22 +72,22 @@ class TScriptedMessages : public TMessageSink {
   void StepProgress(const QString& text, int step) override;
   void CloseWait() override;
 
-  void QueueAnswer(int answer) { answers_.append(answer); }
-  void SetEchoToStderr(bool echo) { echo_ = echo; }
-  const QList<Entry>& Entries() const { return entries_; }
+  void QueueAnswer(int answer) { FAnswers.append(answer); }
+  void SetEchoToStderr(bool echo) { FEcho = echo; }
+  const QList<Entry>& Entries() const { return FEntries; }
   QStringList Errors() const;    // lines of every ShowError, joined per call
   QStringList Messages() const;  // lines of every ShowMsg, joined per call
   int Count(Kind kind) const;
-  bool WaitOpen() const { return waitOpen_; }
-  void Clear() { entries_.clear(); answers_.clear(); }
+  bool WaitOpen() const { return FWaitOpen; }
+  void Clear() { FEntries.clear(); FAnswers.clear(); }
 
  private:
   int Answer(Kind kind, const QStringList& lines, int fallback);
   void Record(Kind kind, const QStringList& lines);
-  QList<Entry> entries_;
-  QList<int> answers_;
-  bool echo_ = false;
-  bool waitOpen_ = false;
+  QList<Entry> FEntries;
+  QList<int> FAnswers;
+  bool FEcho = false;
+  bool FWaitOpen = false;
 };
 
 // Installs a TScriptedMessages for the lifetime of the object (tests).

@@ -7,12 +7,12 @@
 
 void TProjectSetting::Load(const QString& fileName) {
   LoadLines(fileName);
-  loaded_ = !fileName.isEmpty() && QFileInfo(fileName).isFile();
+  FLoaded = !fileName.isEmpty() && QFileInfo(fileName).isFile();
 }
 
 void TProjectSetting::Clear() {
   LoadLines(QString());
-  loaded_ = false;
+  FLoaded = false;
 }
 
 bool TProjectSetting::Save() {

@@ -24,7 +24,7 @@ class TProjectSetting : public TBaseTxtSetting {
   // Forgets the file name and empties the list.
   void Clear();
   // True when the last Load found its file.
-  bool Loaded() const { return loaded_; }
+  bool Loaded() const { return FLoaded; }
   // Writes to ProjectDir() + "Project.txt" whatever name was loaded; false
   // (nothing written) when no project is open or the file can't be written.
   bool Save() override;
@@ -50,5 +50,5 @@ class TProjectSetting : public TBaseTxtSetting {
   static QStringList SplitCommaText(const QString& text);
 
  private:
-  bool loaded_ = false;
+  bool FLoaded = false;
 };

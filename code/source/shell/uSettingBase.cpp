@@ -38,15 +38,15 @@ void SetValueOfKey(QStringList& lines, const QString& key, const QString& value)
 
 TBaseIniSectionSetting::TBaseIniSectionSetting(TIniFile* file, const QString& name,
                                                const QStringList& lines)
-    : file_(file), name_(name), lines_(lines) {}
+    : FFile(file), FName(name), FLines(lines) {}
 
-QString TBaseIniSectionSetting::GetStr(const QString& key) const { return ValueOfKey(lines_, key); }
+QString TBaseIniSectionSetting::GetStr(const QString& key) const { return ValueOfKey(FLines, key); }
 int TBaseIniSectionSetting::GetInt(const QString& key) const { return StrToIntDef(GetStr(key), 0); }
 bool TBaseIniSectionSetting::GetBool(const QString& key) const { return GetInt(key) != 0; }
 
 bool TBaseIniSectionSetting::SetStr(const QString& key, const QString& value) {
-  SetValueOfKey(lines_, key, value);
-  return file_ && file_->WriteString(name_, key, value);
+  SetValueOfKey(FLines, key, value);
+  return FFile && FFile->WriteString(FName, key, value);
 }
 
 bool TBaseIniSectionSetting::SetBool(const QString& key, bool flag) {
@@ -59,24 +59,24 @@ bool TBaseIniSectionSetting::SetInt(const QString& key, int value) {
 
 // ---------------------------------------------------------------------------
 
-TBaseIniSetting::TBaseIniSetting(const QString& fileName) : fileName_(fileName) {
+TBaseIniSetting::TBaseIniSetting(const QString& fileName) : FFileName(fileName) {
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
-  file_ = std::make_unique<TIniFile>(fileName);
-  for (const TIniSection& section : file_->ReadAll())
-    sections_.append(new TBaseIniSectionSetting(file_.get(), section.Name, section.Values));
+  FFile = std::make_unique<TIniFile>(fileName);
+  for (const TIniSection& section : FFile->ReadAll())
+    FSections.append(new TBaseIniSectionSetting(FFile.get(), section.Name, section.Values));
 }
 
-TBaseIniSetting::~TBaseIniSetting() { qDeleteAll(sections_); }
+TBaseIniSetting::~TBaseIniSetting() { qDeleteAll(FSections); }
 
 TBaseIniSectionSetting* TBaseIniSetting::Section(const QString& name) const {
-  for (TBaseIniSectionSetting* section : sections_)
+  for (TBaseIniSectionSetting* section : FSections)
     if (section->Name() == name) return section;
   return nullptr;
 }
 
 QStringList TBaseIniSetting::SectionNames() const {
   QStringList names;
-  for (const TBaseIniSectionSetting* section : sections_) names.append(section->Name());
+  for (const TBaseIniSectionSetting* section : FSections) names.append(section->Name());
   return names;
 }
 
@@ -96,10 +96,10 @@ bool TBaseIniSetting::GetBool(const QString& section, const QString& key) const 
 
 TBaseIniSectionSetting* TBaseIniSetting::EnsureSection(const QString& name) {
   if (TBaseIniSectionSetting* existing = Section(name)) return existing;
-  if (fileName_.isEmpty()) return nullptr;
-  if (!file_) file_ = std::make_unique<TIniFile>(fileName_);
-  sections_.append(new TBaseIniSectionSetting(file_.get(), name, {}));
-  return sections_.last();
+  if (FFileName.isEmpty()) return nullptr;
+  if (!FFile) FFile = std::make_unique<TIniFile>(FFileName);
+  FSections.append(new TBaseIniSectionSetting(FFile.get(), name, {}));
+  return FSections.last();
 }
 
 bool TBaseIniSetting::SetStr(const QString& section, const QString& key, const QString& value) {
@@ -122,18 +122,18 @@ bool TBaseIniSetting::SetInt(const QString& section, const QString& key, int val
 TBaseTxtSetting::TBaseTxtSetting(const QString& fileName) { LoadLines(fileName); }
 
 void TBaseTxtSetting::LoadLines(const QString& fileName) {
-  fileName_ = fileName;
-  lines_.clear();
-  form_ = TTextForm{};
-  if (!fileName.isEmpty()) lines_ = ReadTextLines(fileName, nullptr, &form_);
+  FFileName = fileName;
+  FLines.clear();
+  FForm = TTextForm{};
+  if (!fileName.isEmpty()) FLines = ReadTextLines(fileName, nullptr, &FForm);
 }
 
 bool TBaseTxtSetting::Save() {
-  if (fileName_.isEmpty()) return false;
-  return WriteTextLines(fileName_, lines_, nullptr, form_);
+  if (FFileName.isEmpty()) return false;
+  return WriteTextLines(FFileName, FLines, nullptr, FForm);
 }
 
-QString TBaseTxtSetting::GetStr(const QString& key) const { return ValueOfKey(lines_, key); }
+QString TBaseTxtSetting::GetStr(const QString& key) const { return ValueOfKey(FLines, key); }
 int TBaseTxtSetting::GetInt(const QString& key) const { return StrToIntDef(GetStr(key), 0); }
-void TBaseTxtSetting::SetStr(const QString& key, const QString& value) { SetValueOfKey(lines_, key, value); }
+void TBaseTxtSetting::SetStr(const QString& key, const QString& value) { SetValueOfKey(FLines, key, value); }
 void TBaseTxtSetting::SetInt(const QString& key, int value) { SetStr(key, QString::number(value)); }

@@ -25,8 +25,8 @@ class TBaseIniSectionSetting {
  public:
   TBaseIniSectionSetting(TIniFile* file, const QString& name, const QStringList& lines);
 
-  const QString& Name() const { return name_; }
-  const QStringList& Lines() const { return lines_; }
+  const QString& Name() const { return FName; }
+  const QStringList& Lines() const { return FLines; }
 
   QString GetStr(const QString& key) const;
   int GetInt(const QString& key) const;   // 0 when empty or not an integer
@@ -39,9 +39,9 @@ class TBaseIniSectionSetting {
   bool SetInt(const QString& key, int value);
 
  private:
-  TIniFile* file_;
-  QString name_;
-  QStringList lines_;
+  TIniFile* FFile;
+  QString FName;
+  QStringList FLines;
 };
 
 class TBaseIniSetting {
@@ -51,8 +51,8 @@ class TBaseIniSetting {
   TBaseIniSetting(const TBaseIniSetting&) = delete;
   TBaseIniSetting& operator=(const TBaseIniSetting&) = delete;
 
-  const QString& FileName() const { return fileName_; }
-  bool FileExisted() const { return file_ != nullptr; }
+  const QString& FileName() const { return FFileName; }
+  bool FileExisted() const { return FFile != nullptr; }
   // The section whose name equals the argument exactly, or nullptr.
   TBaseIniSectionSetting* Section(const QString& name) const;
   QStringList SectionNames() const;
@@ -71,9 +71,9 @@ class TBaseIniSetting {
   TBaseIniSectionSetting* EnsureSection(const QString& name);
 
  private:
-  QString fileName_;
-  std::unique_ptr<TIniFile> file_;
-  QList<TBaseIniSectionSetting*> sections_;
+  QString FFileName;
+  std::unique_ptr<TIniFile> FFile;
+  QList<TBaseIniSectionSetting*> FSections;
 };
 
 class TBaseTxtSetting {
@@ -81,9 +81,9 @@ class TBaseTxtSetting {
   explicit TBaseTxtSetting(const QString& fileName = QString());
   virtual ~TBaseTxtSetting() = default;
 
-  const QString& FileName() const { return fileName_; }
-  QStringList& Lines() { return lines_; }
-  const QStringList& Lines() const { return lines_; }
+  const QString& FileName() const { return FFileName; }
+  QStringList& Lines() { return FLines; }
+  const QStringList& Lines() const { return FLines; }
 
   // Writes all lines (CR LF) to the file; false when it can't be written.
   virtual bool Save();
@@ -95,14 +95,14 @@ class TBaseTxtSetting {
   void SetInt(const QString& key, int value);
 
  protected:
-  void SetFileName(const QString& fileName) { fileName_ = fileName; }
+  void SetFileName(const QString& fileName) { FFileName = fileName; }
   // Replaces the lines by the file's lines (none when it does not exist).
   void LoadLines(const QString& fileName);
   // How the loaded file was stored; Save writes the same way.
-  const TTextForm& Form() const { return form_; }
+  const TTextForm& Form() const { return FForm; }
 
  private:
-  QString fileName_;
-  QStringList lines_;
-  TTextForm form_;
+  QString FFileName;
+  QStringList FLines;
+  TTextForm FForm;
 };

@@ -94,21 +94,21 @@ QString TSettingBitmap::DefaultFile() {
 }
 
 bool TSettingBitmap::Load(const QString& fileName) {
-  formClasses_.clear();
-  bitmapDir_ = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
+  FFormClasses.clear();
+  FBitmapDir = QFileInfo(fileName).absolutePath() + QLatin1Char('/');
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   QDomDocument doc;
   QDomElement unfinished;
   const bool whole = ReadPartial(file.readAll(), doc, &unfinished);
   ForEachChild(doc.documentElement(), QStringLiteral("FormClass"), [&](const QDomElement& fe) {
-    if (fe != unfinished) formClasses_.append(ReadFormClass(fe));
+    if (fe != unfinished) FFormClasses.append(ReadFormClass(fe));
   });
   return whole;
 }
 
 const TSettLang_Bmp_FormClass* TSettingBitmap::FindFormClass(const QString& className) const {
-  for (const auto& fc : formClasses_)
+  for (const auto& fc : FFormClasses)
     if (fc.ClassName == className) return &fc;
   return nullptr;
 }

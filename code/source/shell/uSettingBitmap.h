@@ -60,14 +60,14 @@ class TSettingBitmap {
   // First entry whose class name equals `className` exactly, or nullptr.
   const TSettLang_Bmp_FormClass* FindFormClass(const QString& className) const;
 
-  const QList<TSettLang_Bmp_FormClass>& FormClasses() const { return formClasses_; }
+  const QList<TSettLang_Bmp_FormClass>& FormClasses() const { return FFormClasses; }
   // Folder the bitmap file names are relative to (ends with "/").
-  QString BitmapDir() const { return bitmapDir_; }
+  QString BitmapDir() const { return FBitmapDir; }
 
   // The default location below the program folder.
   static QString DefaultFile();
 
  private:
-  QList<TSettLang_Bmp_FormClass> formClasses_;
-  QString bitmapDir_;
+  QList<TSettLang_Bmp_FormClass> FFormClasses;
+  QString FBitmapDir;
 };

@@ -152,8 +152,8 @@ QString TSettingExplorer::ProgramOfExec(const QString& exec, const QStringList& 
 }
 
 int TSettingExplorer::IndexOfPath(const QString& path) const {
-  for (int i = 0; i < items_.size(); ++i)
-    if (items_.at(i).Path.compare(path, Qt::CaseInsensitive) == 0) return i;
+  for (int i = 0; i < FItems.size(); ++i)
+    if (FItems.at(i).Path.compare(path, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
@@ -161,16 +161,16 @@ bool TSettingExplorer::Add(const QString& path) {
   if (path.isEmpty() || IndexOfPath(path) >= 0) return false;
   const QString canonical = QFileInfo(path).canonicalFilePath();
   if (!canonical.isEmpty()) {
-    for (const TSettExpl_Explorer& item : items_)
+    for (const TSettExpl_Explorer& item : FItems)
       if (QFileInfo(item.Path).canonicalFilePath() == canonical) return false;
   }
-  items_.append(TSettExpl_Explorer{QFileInfo(path).completeBaseName(), path});
+  FItems.append(TSettExpl_Explorer{QFileInfo(path).completeBaseName(), path});
   return true;
 }
 
 QList<TSettExpl_Explorer> TSettingExplorer::ExistingItems() const {
   QList<TSettExpl_Explorer> existing;
-  for (const TSettExpl_Explorer& item : items_)
+  for (const TSettExpl_Explorer& item : FItems)
     if (QFileInfo(item.Path).isFile()) existing.append(item);
   return existing;
 }

@@ -25,9 +25,9 @@ class TSettingExplorer {
   static TSearchPlaces DefaultPlaces();
   static QStringList WellKnownBrowsers();
 
-  const QList<TSettExpl_Explorer>& Items() const { return items_; }
-  int Count() const { return items_.size(); }
-  const TSettExpl_Explorer& Item(int index) const { return items_.at(index); }
+  const QList<TSettExpl_Explorer>& Items() const { return FItems; }
+  int Count() const { return FItems.size(); }
+  const TSettExpl_Explorer& Item(int index) const { return FItems.at(index); }
   // Index of the entry whose Path equals the argument without regard to
   // letter case; -1 when none.
   int IndexOfPath(const QString& path) const;
@@ -46,5 +46,5 @@ class TSettingExplorer {
  private:
   void ScanDesktopDir(const QString& dir, const QStringList& pathDirs);
   void ScanDesktopFile(const QString& file, const QStringList& pathDirs);
-  QList<TSettExpl_Explorer> items_;
+  QList<TSettExpl_Explorer> FItems;
 };

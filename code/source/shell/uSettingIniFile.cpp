@@ -27,9 +27,9 @@ int FindSectionHeader(const QStringList& lines, const QString& section) {
 }
 }  // namespace
 
-TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {}
+TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
 
-QStringList TIniFile::Lines() const { return ReadTextLines(fileName_); }
+QStringList TIniFile::Lines() const { return ReadTextLines(FFileName); }
 
 bool TIniFile::IsSectionLine(const QString& trimmed, QString* name) {
   if (!trimmed.startsWith(QLatin1Char('['))) return false;
@@ -102,12 +102,12 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   const QString newLine = OneLine(key).trimmed() + QLatin1Char('=') + OneLine(value);
   TTextForm form;
-  QStringList lines = ReadTextLines(fileName_, nullptr, &form);
+  QStringList lines = ReadTextLines(FFileName, nullptr, &form);
   const int header = FindSectionHeader(lines, section);
   if (header < 0) {
     lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
     lines.append(newLine);
-    return WriteTextLines(fileName_, lines, nullptr, form);
+    return WriteTextLines(FFileName, lines, nullptr, form);
   }
   int end = header + 1;  // one past the section's last line
   while (end < lines.size() && !IsSectionLine(lines.at(end).trimmed())) ++end;
@@ -116,10 +116,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString k;
     if (SplitKeyValue(lines.at(i), &k, nullptr) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
       lines[i] = newLine;
-      return WriteTextLines(fileName_, lines, nullptr, form);
+      return WriteTextLines(FFileName, lines, nullptr, form);
     }
     if (!lines.at(i).trimmed().isEmpty()) lastContent = i;
   }
   lines.insert(lastContent + 1, newLine);
-  return WriteTextLines(fileName_, lines, nullptr, form);
+  return WriteTextLines(FFileName, lines, nullptr, form);
 }

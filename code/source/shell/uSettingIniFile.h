@@ -18,7 +18,7 @@ class TIniFile {
  public:
   explicit TIniFile(const QString& fileName);
 
-  const QString& FileName() const { return fileName_; }
+  const QString& FileName() const { return FFileName; }
 
   // Every section in file order, read in one pass; a name that occurs twice
   // counts once, with the lines of its first occurrence.
@@ -43,5 +43,5 @@ class TIniFile {
 
  private:
   QStringList Lines() const;
-  QString fileName_;
+  QString FFileName;
 };

@@ -85,7 +85,7 @@ void TSettLang_ShowName::Load(const QDomElement& e) {
 }
 
 QString TSettLang_Msg::Find(const QString& key) const {
-  for (const auto& line : lines_)
+  for (const auto& line : FLines)
     if (line.first.compare(key, Qt::CaseInsensitive) == 0) return line.second;
   return QString();
 }
@@ -136,24 +136,24 @@ void TSettingLanguage::LoadFolder(const QString& folder) {
       dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : files) {
     if (!IsFileEntry(info)) continue;
-    languages_.append(TSettLang_Language::LoadFile(info.absoluteFilePath()));
+    FLanguages.append(TSettLang_Language::LoadFile(info.absoluteFilePath()));
   }
 }
 
 const TSettLang_Language* TSettingLanguage::FindLanguage(const QString& name) const {
-  for (const auto& lang : languages_)
+  for (const auto& lang : FLanguages)
     if (lang.Name == name) return &lang;
   return nullptr;
 }
 
 QString TSettingLanguage::CurrentName() const {
-  return nameSource_ ? nameSource_() : CurrentLanguageNameFromSettings();
+  return FNameSource ? FNameSource() : CurrentLanguageNameFromSettings();
 }
 
 const TSettLang_Language* TSettingLanguage::CurrentLanguage() const {
   if (const auto* lang = FindLanguage(CurrentName())) return lang;
   if (const auto* lang = FindLanguage(kFallbackName)) return lang;
-  return languages_.isEmpty() ? nullptr : &languages_.first();
+  return FLanguages.isEmpty() ? nullptr : &FLanguages.first();
 }
 
 QString TSettingLanguage::GetMsg(const QString& key) const {

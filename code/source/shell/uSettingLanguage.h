@@ -71,15 +71,15 @@ struct TSettLang_ShowName {
 // The message lines key=text, in file order.
 class TSettLang_Msg {
  public:
-  void Add(const QString& key, const QString& text) { lines_.append({key, text}); }
+  void Add(const QString& key, const QString& text) { FLines.append({key, text}); }
   // Text of the first line whose key matches without regard to letter case;
   // empty when there is none.
   QString Find(const QString& key) const;
-  int Count() const { return lines_.size(); }
-  const QList<QPair<QString, QString>>& Lines() const { return lines_; }
+  int Count() const { return FLines.size(); }
+  const QList<QPair<QString, QString>>& Lines() const { return FLines; }
 
  private:
-  QList<QPair<QString, QString>> lines_;
+  QList<QPair<QString, QString>> FLines;
 };
 
 struct TSettLang_Language {
@@ -106,8 +106,8 @@ class TSettingLanguage {
   explicit TSettingLanguage(const QString& folder = QString());
 
   void LoadFolder(const QString& folder);
-  void AddLanguage(const TSettLang_Language& language) { languages_.append(language); }
-  const QList<TSettLang_Language>& Languages() const { return languages_; }
+  void AddLanguage(const TSettLang_Language& language) { FLanguages.append(language); }
+  const QList<TSettLang_Language>& Languages() const { return FLanguages; }
 
   // First language whose Name equals `name` exactly, or nullptr.
   const TSettLang_Language* FindLanguage(const QString& name) const;
@@ -124,11 +124,11 @@ class TSettingLanguage {
 
   // Where the current language's name comes from; by default the user's
   // settings (Local.ini). Tests and tools may set their own.
-  void SetCurrentNameSource(std::function<QString()> source) { nameSource_ = std::move(source); }
+  void SetCurrentNameSource(std::function<QString()> source) { FNameSource = std::move(source); }
 
  private:
-  QList<TSettLang_Language> languages_;
-  std::function<QString()> nameSource_;
+  QList<TSettLang_Language> FLanguages;
+  std::function<QString()> FNameSource;
 };
 
 // Text of a message key in the current language (see TSettingLanguage::GetMsg);

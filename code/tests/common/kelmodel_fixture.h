@@ -26,40 +26,40 @@
 class TFakeImgRes : public TKelImgResRef {
  public:
   TFakeImgRes(int id, int frameW, int frameH, int horz = 1, int vert = 1, QString content = {})
-      : id_(id), fw_(frameW), fh_(frameH), horz_(horz), vert_(vert), content_(std::move(content)) {
-    picture_ = QImage(fw_ * horz_, fh_ * vert_, QImage::Format_ARGB32_Premultiplied);
-    picture_.fill(0xFF0000FFu);  // opaque blue
+      : FId(id), FFw(frameW), FFh(frameH), FHorz(horz), FVert(vert), FContent(std::move(content)) {
+    FPicture = QImage(FFw * FHorz, FFh * FVert, QImage::Format_ARGB32_Premultiplied);
+    FPicture.fill(0xFF0000FFu);  // opaque blue
   }
-  int ResID() const override { return id_; }
+  int ResID() const override { return FId; }
   QString PictureFile() const override { return QString(); }
-  int ImageWidth() const override { return fw_ * horz_; }
-  int ImageHeight() const override { return fh_ * vert_; }
-  int HorzFrameCount() const override { return horz_; }
-  int VertFrameCount() const override { return vert_; }
-  int TotalFrameCount() const override { return horz_ * vert_; }
-  int SingleFrameWidth() const override { return fw_; }
-  int SingleFrameHeight() const override { return fh_; }
-  QString ImageContent() const override { return content_; }
+  int ImageWidth() const override { return FFw * FHorz; }
+  int ImageHeight() const override { return FFh * FVert; }
+  int HorzFrameCount() const override { return FHorz; }
+  int VertFrameCount() const override { return FVert; }
+  int TotalFrameCount() const override { return FHorz * FVert; }
+  int SingleFrameWidth() const override { return FFw; }
+  int SingleFrameHeight() const override { return FFh; }
+  QString ImageContent() const override { return FContent; }
   bool IsBlank() const override { return blank; }
   bool IsShownInProperty() const override { return shown; }
-  QImage Picture() const override { return picture_; }
+  QImage Picture() const override { return FPicture; }
   QList<TKelSpirit*>& SpiritImageList() override { return users; }
 
-  QImage& MutablePicture() { return picture_; }
+  QImage& MutablePicture() { return FPicture; }
   QList<TKelSpirit*> users;
   bool blank = false;
   bool shown = false;
 
  private:
-  int id_, fw_, fh_, horz_, vert_;
-  QString content_;
-  QImage picture_;
+  int FId, FFw, FFh, FHorz, FVert;
+  QString FContent;
+  QImage FPicture;
 };
 
 class TFakeTxtRes : public TKelTxtResRef {
  public:
-  explicit TFakeTxtRes(int id) : id_(id) {}
-  int ResID() const override { return id_; }
+  explicit TFakeTxtRes(int id) : FId(id) {}
+  int ResID() const override { return FId; }
   QString Text() const override { return text; }
   int FontSize() const override { return fontSize; }
   int FontBold() const override { return fontBold; }
@@ -78,7 +78,7 @@ class TFakeTxtRes : public TKelTxtResRef {
   QList<TKelSpirit*> users;
 
  private:
-  int id_;
+  int FId;
 };
 
 class TFakeResLookup : public TKelResLookup {

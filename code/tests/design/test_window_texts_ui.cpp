@@ -103,20 +103,20 @@ QStringList EntryKeys(const TSettLang_UI_FormClass& entries) {
 class TestWindowTexts : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir dir_;
-  QString current_ = QStringLiteral("Chinese");
-  std::unique_ptr<TSettingLanguage> tables_;
-  std::unique_ptr<TSettingSpirit> spirits_;
-  std::unique_ptr<TSettingResItem> resItems_;
+  QTemporaryDir FDir;
+  QString FCurrent = QStringLiteral("Chinese");
+  std::unique_ptr<TSettingLanguage> FTables;
+  std::unique_ptr<TSettingSpirit> FSpirits;
+  std::unique_ptr<TSettingResItem> FResItems;
 
   // Every entry of the current language for `cls` shows on `window`.
   void CheckShown(TfrmBase* window, const QString& cls) {
-    const TSettLang_Language* lang = tables_->FindLanguage(current_);
+    const TSettLang_Language* lang = FTables->FindLanguage(FCurrent);
     QVERIFY(lang);
     const TSettLang_UI_FormClass* entries = lang->UI.FindFormClass(cls);
-    QVERIFY2(entries, qPrintable(current_ + " lacks " + cls));
+    QVERIFY2(entries, qPrintable(FCurrent + " lacks " + cls));
     for (const TSettLang_UI_Control& c : entries->Controls) {
-      const QString where = current_ + " " + cls + "." + c.Name + "." + c.Property;
+      const QString where = FCurrent + " " + cls + "." + c.Name + "." + c.Property;
       QObject* target = FindComponent(window, c.Name);
       QVERIFY2(target, qPrintable(where + ": no such component"));
       QVERIFY2(!c.Value.isEmpty(), qPrintable(where + ": empty text"));
@@ -129,10 +129,10 @@ class TestWindowTexts : public QObject {
     }
     for (const TSettLang_UI_Tree& t : entries->Trees) {
       auto* view = qobject_cast<QAbstractItemView*>(FindComponent(window, t.Name));
-      QVERIFY2(view && view->model(), qPrintable(current_ + " " + cls + "." + t.Name));
+      QVERIFY2(view && view->model(), qPrintable(FCurrent + " " + cls + "." + t.Name));
       for (const TSettLang_UI_TreeColumn& col : t.Columns) {
         QVERIFY2(col.Idx >= 0 && col.Idx < view->model()->columnCount(),
-                 qPrintable(current_ + " " + cls + "." + t.Name + " column " + QString::number(col.Idx)));
+                 qPrintable(FCurrent + " " + cls + "." + t.Name + " column " + QString::number(col.Idx)));
         QCOMPARE(view->model()->headerData(col.Idx, Qt::Horizontal).toString(), col.Caption);
       }
     }
@@ -141,8 +141,8 @@ class TestWindowTexts : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(dir_.isValid());
-    const QString program = dir_.path() + "/program/";
+    QVERIFY(FDir.isValid());
+    const QString program = FDir.path() + "/program/";
     QDir().mkpath(program + "System/Language");
     QDir().mkpath(program + "Projects/Game");
     SetProgramDir(program);
@@ -154,13 +154,13 @@ class TestWindowTexts : public QObject {
     QVERIFY(!source.isEmpty());
     for (const QString& name : {"Chinese.xml", "English.xml"})
       QVERIFY(QFile::copy(source + "/System/Language/" + name, program + "System/Language/" + name));
-    tables_ = std::make_unique<TSettingLanguage>(program + "System/Language/");
-    tables_->SetCurrentNameSource([this] { return current_; });
-    App().Language = tables_.get();
-    spirits_ = std::make_unique<TSettingSpirit>(source + "/System/KelClass/KelUI/");
-    App().Spirit = spirits_.get();
-    resItems_ = std::make_unique<TSettingResItem>(source + "/System/KelClass/KelRes/");
-    App().ResItem = resItems_.get();
+    FTables = std::make_unique<TSettingLanguage>(program + "System/Language/");
+    FTables->SetCurrentNameSource([this] { return FCurrent; });
+    App().Language = FTables.get();
+    FSpirits = std::make_unique<TSettingSpirit>(source + "/System/KelClass/KelUI/");
+    App().Spirit = FSpirits.get();
+    FResItems = std::make_unique<TSettingResItem>(source + "/System/KelClass/KelRes/");
+    App().ResItem = FResItems.get();
   }
   void cleanupTestCase() {
     App().Language = nullptr;
@@ -181,22 +181,22 @@ class TestWindowTexts : public QObject {
     TFactory factory;
     for (const auto& [name, make] : Windows())
       if (name == cls) factory = make;
-    current_ = QStringLiteral("Chinese");
+    FCurrent = QStringLiteral("Chinese");
     const std::unique_ptr<QWidget> holder = factory();
     TfrmBase* window = WindowOfClass(holder.get(), cls);
     QVERIFY2(window, qPrintable("no window of class " + cls));
 
     CheckShown(window, cls);  // applied on creation
     for (const QString& name : {"English", "Chinese"}) {
-      current_ = name;
+      FCurrent = name;
       window->ApplyLanguage();
       CheckShown(window, cls);
     }
 
     // Both languages name the same components, and no caption is left
     // untranslated.
-    const TSettLang_UI_FormClass* zh = tables_->FindLanguage("Chinese")->UI.FindFormClass(cls);
-    const TSettLang_UI_FormClass* en = tables_->FindLanguage("English")->UI.FindFormClass(cls);
+    const TSettLang_UI_FormClass* zh = FTables->FindLanguage("Chinese")->UI.FindFormClass(cls);
+    const TSettLang_UI_FormClass* en = FTables->FindLanguage("English")->UI.FindFormClass(cls);
     QCOMPARE(EntryKeys(*en), EntryKeys(*zh));
     QHash<QString, QString> english;
     for (const auto& c : en->Controls) english.insert(c.Name + "." + c.Property, c.Value);

@@ -10,7 +10,7 @@
 class TestCliServe : public QObject {
   Q_OBJECT
 
-  QString cli_;
+  QString FCli;
 
   static int FreePort() {
     QTcpServer probe;
@@ -31,8 +31,8 @@ class TestCliServe : public QObject {
 
  private slots:
   void initTestCase() {
-    cli_ = qEnvironmentVariable("QX_STAGED_PROGRAM") + "/quolvex-cli";
-    if (!QFileInfo(cli_).isExecutable()) QSKIP("quolvex-cli is not built");
+    FCli = qEnvironmentVariable("QX_STAGED_PROGRAM") + "/quolvex-cli";
+    if (!QFileInfo(FCli).isExecutable()) QSKIP("quolvex-cli is not built");
   }
 
   void servesUntilSignalled_data() {
@@ -45,7 +45,7 @@ class TestCliServe : public QObject {
     QTemporaryDir project;
     const int port = FreePort();
     QProcess cli;
-    cli.start(cli_, {"serve", "--host", "127.0.0.1", "--port", QString::number(port), "--project",
+    cli.start(FCli, {"serve", "--host", "127.0.0.1", "--port", QString::number(port), "--project",
                      project.path()});
     QVERIFY(cli.waitForStarted());
     QByteArray out;
@@ -79,7 +79,7 @@ class TestCliServe : public QObject {
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QProcess cli;
-    cli.start(cli_, args);
+    cli.start(FCli, args);
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitCode(), code);
     const QByteArray text = cli.readAllStandardOutput() + cli.readAllStandardError();

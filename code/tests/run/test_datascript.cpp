@@ -24,21 +24,21 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 // A work part that records its BuildOutput calls and answers as told.
 class TFakePart : public TWorkPart {
  public:
-  TFakePart(QStringList* log, QString name, bool ok) : log_(log), name_(std::move(name)), ok_(ok) {}
+  TFakePart(QStringList* log, QString name, bool ok) : FLog(log), FName(std::move(name)), FOk(ok) {}
   bool NewProject() override { return true; }
   bool OpenProject(const QString&) override { return true; }
   bool SaveProject() override { return true; }
   bool CloseProject() override { return true; }
   bool BuildOutput() override {
-    log_->append(name_);
-    return ok_;
+    FLog->append(FName);
+    return FOk;
   }
   bool IsEdited() const override { return false; }
 
  private:
-  QStringList* log_;
-  QString name_;
-  bool ok_;
+  QStringList* FLog;
+  QString FName;
+  bool FOk;
 };
 
 }  // namespace
@@ -46,24 +46,24 @@ class TFakePart : public TWorkPart {
 class TestDataScript : public QObject {
   Q_OBJECT
 
-  QTemporaryDir tmp_;
-  QString program_, project_;
+  QTemporaryDir FTmp;
+  QString FProgram, FProject;
 
   // The seven inputs, each a one-line object naming its file.
   void WriteInputs() {
     for (const QString& name : DataScriptInputs())
-      WriteAll(project_ + "output/" + name, "{\"f\": \"" + name.toUtf8() + "\"}");
+      WriteAll(FProject + "output/" + name, "{\"f\": \"" + name.toUtf8() + "\"}");
   }
 
  private slots:
   void init() {
-    QVERIFY(tmp_.isValid());
-    program_ = tmp_.path() + "/prog/";
-    project_ = program_ + "Projects/Game/";
-    QDir(tmp_.path()).removeRecursively();
-    QDir().mkpath(project_);
-    SetProgramDir(program_);
-    SetProjectDir(project_);
+    QVERIFY(FTmp.isValid());
+    FProgram = FTmp.path() + "/prog/";
+    FProject = FProgram + "Projects/Game/";
+    QDir(FTmp.path()).removeRecursively();
+    QDir().mkpath(FProject);
+    SetProgramDir(FProgram);
+    SetProjectDir(FProject);
   }
   void cleanup() {
     SetProjectDir(QString());
@@ -128,15 +128,15 @@ class TestDataScript : public QObject {
   void buildWritesBothScriptsAndTheirCopies() {
     TScopedScriptedMessages msgs;
     WriteInputs();
-    WriteAll(project_ + "assets/bmp/quolvex_data.js", "old");
+    WriteAll(FProject + "assets/bmp/quolvex_data.js", "old");
     QVERIFY(BuildDataScript());
 
-    const QByteArray full = ReadAll(project_ + "output/quolvex_data.js");
-    const QByteArray min = ReadAll(project_ + "output/quolvex_data.min.js");
+    const QByteArray full = ReadAll(FProject + "output/quolvex_data.js");
+    const QByteArray min = ReadAll(FProject + "output/quolvex_data.min.js");
     QVERIFY(full.startsWith("var quolvex_Project = \r\n{\"f\": \"quolvex_Project.json\"}\r\n;\r\n"));
     QVERIFY(min.endsWith("var quolvex_Voice = {\"f\": \"quolvex_Voice.json\"};\r\n"));
-    QCOMPARE(ReadAll(project_ + "assets/bmp/quolvex_data.js"), full);
-    QCOMPARE(ReadAll(project_ + "assets/bmp/quolvex_data.min.js"), min);
+    QCOMPARE(ReadAll(FProject + "assets/bmp/quolvex_data.js"), full);
+    QCOMPARE(ReadAll(FProject + "assets/bmp/quolvex_data.min.js"), min);
     QCOMPARE(msgs.Count(TScriptedMessages::kWaiting), 1);
     QVERIFY(!msgs.WaitOpen());
     QVERIFY(msgs.Errors().isEmpty());
@@ -146,16 +146,16 @@ class TestDataScript : public QObject {
   void unreadableInputKeepsOldScripts() {
     TScopedScriptedMessages msgs;
     WriteInputs();
-    QFile::remove(project_ + "output/quolvex_GameTxt.json");
-    WriteAll(project_ + "output/quolvex_data.js", "old full");
-    WriteAll(project_ + "output/quolvex_data.min.js", "old min");
+    QFile::remove(FProject + "output/quolvex_GameTxt.json");
+    WriteAll(FProject + "output/quolvex_data.js", "old full");
+    WriteAll(FProject + "output/quolvex_data.min.js", "old min");
 
     QVERIFY(!BuildDataScript());
     QCOMPARE(msgs.Errors().size(), 1);
     QVERIFY(msgs.Errors().first().contains("quolvex_GameTxt.json"));
     QVERIFY(!msgs.WaitOpen());
-    QCOMPARE(ReadAll(project_ + "output/quolvex_data.js"), QByteArray("old full"));
-    QCOMPARE(ReadAll(project_ + "output/quolvex_data.min.js"), QByteArray("old min"));
+    QCOMPARE(ReadAll(FProject + "output/quolvex_data.js"), QByteArray("old full"));
+    QCOMPARE(ReadAll(FProject + "output/quolvex_data.min.js"), QByteArray("old min"));
   }
 
   void buildWithoutProjectDoesNothing() {
@@ -200,25 +200,25 @@ class TestDataScript : public QObject {
     QCOMPARE(BuildAll([&] { ++saves; return saveResult; }, road), result);
     QCOMPARE(saves, 1);
     QCOMPARE(log, built);
-    QCOMPARE(QFile::exists(project_ + "output/quolvex_data.js"), result);
+    QCOMPARE(QFile::exists(FProject + "output/quolvex_data.js"), result);
     QCOMPARE(disabled, saveResult == 0 ? 1 : 0);
     QCOMPARE(enabled, disabled);
   }
 
   void copiesStartPagesOverExistingOnes() {
-    WriteAll(program_ + "Web/index.html", "<html>start</html>");
-    WriteAll(program_ + "Web/server.html", "<html>server</html>");
-    WriteAll(project_ + "index.html", "edited by the user");
+    WriteAll(FProgram + "Web/index.html", "<html>start</html>");
+    WriteAll(FProgram + "Web/server.html", "<html>server</html>");
+    WriteAll(FProject + "index.html", "edited by the user");
     CopyStartPages();
-    QCOMPARE(ReadAll(project_ + "index.html"), QByteArray("<html>start</html>"));
-    QCOMPARE(ReadAll(project_ + "server.html"), QByteArray("<html>server</html>"));
+    QCOMPARE(ReadAll(FProject + "index.html"), QByteArray("<html>start</html>"));
+    QCOMPARE(ReadAll(FProject + "server.html"), QByteArray("<html>server</html>"));
   }
 
   void missingStartPageIsSkipped() {
-    WriteAll(program_ + "Web/server.html", "<html>server</html>");
+    WriteAll(FProgram + "Web/server.html", "<html>server</html>");
     CopyStartPages();
-    QVERIFY(!QFile::exists(project_ + "index.html"));
-    QCOMPARE(ReadAll(project_ + "server.html"), QByteArray("<html>server</html>"));
+    QVERIFY(!QFile::exists(FProject + "index.html"));
+    QCOMPARE(ReadAll(FProject + "server.html"), QByteArray("<html>server</html>"));
   }
 
   // The project sub-folders exist once asked for, and are empty paths while
@@ -235,7 +235,7 @@ class TestDataScript : public QObject {
     QFETCH(QString, sub);
     QFETCH(void*, helper);
     const QString path = reinterpret_cast<QString (*)()>(helper)();
-    QCOMPARE(path, project_ + sub);
+    QCOMPARE(path, FProject + sub);
     QVERIFY(QFileInfo(path).isDir());
   }
   void folderHelpersWithoutProject() {
@@ -243,9 +243,9 @@ class TestDataScript : public QObject {
     for (const QString& dir : {ImageAssetsDir(), VoiceAssetsDir(), SaveDir(), OutputDir(), ProjectSettingFile()})
       QVERIFY(dir.isEmpty());
     QCOMPARE(ProjectSubDir(QString(), "save", true), QString());
-    QCOMPARE(ProjectSubDir(project_, "convert/", false), project_ + "convert/");
-    QVERIFY(!QFileInfo::exists(project_ + "convert"));
-    QCOMPARE(ProjectsDir(), program_ + "Projects/");
+    QCOMPARE(ProjectSubDir(FProject, "convert/", false), FProject + "convert/");
+    QVERIFY(!QFileInfo::exists(FProject + "convert"));
+    QCOMPARE(ProjectsDir(), FProgram + "Projects/");
   }
 };
 

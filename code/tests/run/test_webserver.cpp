@@ -79,43 +79,43 @@ int FreePort() {
 class TestWebServer : public QObject {
   Q_OBJECT
 
-  QTemporaryDir tmp_;
-  QString program_, project_;
-  QByteArray big_;
-  std::unique_ptr<TWebServer> server_;
-  int port_ = 0;
+  QTemporaryDir FTmp;
+  QString FProgram, FProject;
+  QByteArray FBig;
+  std::unique_ptr<TWebServer> FServer;
+  int FPort = 0;
 
  private slots:
   // Program folder with a project; a secret file lies next to the program
   // folder, where no request may reach it.
   void initTestCase() {
-    QVERIFY(tmp_.isValid());
-    program_ = tmp_.path() + "/prog/";
-    project_ = program_ + "Projects/Demo/";
-    WriteAll(tmp_.path() + "/secret.txt", "secret");
-    WriteAll(tmp_.path() + "/prog-other/secret.txt", "secret too");
-    WriteAll(project_ + "index.html", "<html>demo</html>");
-    WriteAll(project_ + "style.css", "body{}");
-    WriteAll(project_ + "js/game.js", "var a = 1;");
-    WriteAll(project_ + "assets/bmp/00001.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
-    WriteAll(project_ + "assets/wav/00001.mp3", "ID3");
-    WriteAll(project_ + "output/quolvex_Image.json", "{}");
-    WriteAll(project_ + "WebFile/save.txt", "saved");
-    WriteAll(project_ + "WebFile/note.txt", "old note");
-    WriteAll(program_ + "Projects/\xe6\xb8\xb8\xe6\x88\x8f/index.html", "<html>cn</html>");
-    QDir().mkpath(project_ + "empty");
-    for (int i = 0; i < 300000; ++i) big_ += char('a' + i % 26);
-    big_ = big_.repeated(8);  // 2.4 MB, sent in pieces
-    WriteAll(project_ + "big.bin", big_);
-    SetProgramDir(program_);
+    QVERIFY(FTmp.isValid());
+    FProgram = FTmp.path() + "/prog/";
+    FProject = FProgram + "Projects/Demo/";
+    WriteAll(FTmp.path() + "/secret.txt", "secret");
+    WriteAll(FTmp.path() + "/prog-other/secret.txt", "secret too");
+    WriteAll(FProject + "index.html", "<html>demo</html>");
+    WriteAll(FProject + "style.css", "body{}");
+    WriteAll(FProject + "js/game.js", "var a = 1;");
+    WriteAll(FProject + "assets/bmp/00001.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    WriteAll(FProject + "assets/wav/00001.mp3", "ID3");
+    WriteAll(FProject + "output/quolvex_Image.json", "{}");
+    WriteAll(FProject + "WebFile/save.txt", "saved");
+    WriteAll(FProject + "WebFile/note.txt", "old note");
+    WriteAll(FProgram + "Projects/\xe6\xb8\xb8\xe6\x88\x8f/index.html", "<html>cn</html>");
+    QDir().mkpath(FProject + "empty");
+    for (int i = 0; i < 300000; ++i) FBig += char('a' + i % 26);
+    FBig = FBig.repeated(8);  // 2.4 MB, sent in pieces
+    WriteAll(FProject + "big.bin", FBig);
+    SetProgramDir(FProgram);
 
-    server_ = std::make_unique<TWebServer>(program_);
+    FServer = std::make_unique<TWebServer>(FProgram);
     TScopedScriptedMessages msgs;
-    QVERIFY(server_->Start("127.0.0.1", FreePort()));
-    port_ = server_->Port();
+    QVERIFY(FServer->Start("127.0.0.1", FreePort()));
+    FPort = FServer->Port();
   }
-  void cleanupTestCase() { server_.reset(); }
-  void init() { SetProjectDir(project_); }
+  void cleanupTestCase() { FServer.reset(); }
+  void init() { SetProjectDir(FProject); }
 
   void fileRequests_data() {
     QTest::addColumn<QByteArray>("target");
@@ -172,7 +172,7 @@ class TestWebServer : public QObject {
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, body);
     for (const QByteArray method : {"GET", "POST"}) {
-      const THttpAnswer answer = Request(port_, method, target);
+      const THttpAnswer answer = Request(FPort, method, target);
       QCOMPARE(answer.status, status);
       QCOMPARE(answer.headers.value("content-type"), type);
       if (status != 404) QCOMPARE(answer.body, body);
@@ -189,7 +189,7 @@ class TestWebServer : public QObject {
     QTest::newRow("script") << QByteArray("/Projects/Demo/js/game.js") << 200 << QByteArray("text/javascript")
                             << 10;
     QTest::newRow("streamed file") << QByteArray("/Projects/Demo/big.bin") << 200
-                                   << QByteArray("application/octet-stream") << int(big_.size());
+                                   << QByteArray("application/octet-stream") << int(FBig.size());
     QTest::newRow("missing") << QByteArray("/Projects/Demo/nothing.js") << 404 << QByteArray("text/html")
                              << -1;
     QTest::newRow("outside") << QByteArray("/../secret.txt") << 403 << QByteArray("text/html")
@@ -200,7 +200,7 @@ class TestWebServer : public QObject {
     QFETCH(int, status);
     QFETCH(QByteArray, type);
     QFETCH(int, length);
-    const THttpAnswer answer = Request(port_, "HEAD", target);
+    const THttpAnswer answer = Request(FPort, "HEAD", target);
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.headers.value("content-type"), type);
     if (length >= 0) QCOMPARE(answer.headers.value("content-length").toInt(), length);
@@ -208,10 +208,10 @@ class TestWebServer : public QObject {
   }
 
   void largeFileArrivesWhole() {
-    const THttpAnswer answer = Request(port_, "GET", "/Projects/Demo/big.bin");
+    const THttpAnswer answer = Request(FPort, "GET", "/Projects/Demo/big.bin");
     QCOMPARE(answer.status, 200);
-    QCOMPARE(answer.body.size(), big_.size());
-    QVERIFY(answer.body == big_);
+    QCOMPARE(answer.body.size(), FBig.size());
+    QVERIFY(answer.body == FBig);
   }
 
   // Data command reads and writes below the project's "WebFile/" only.
@@ -277,11 +277,11 @@ class TestWebServer : public QObject {
     // Sent once as a form body and once in the query: both reach the command.
     for (int road = 0; road < 2; ++road) {
       const THttpAnswer answer =
-          road == 0 ? Request(port_, "POST", "/", DataCommand(json)) : Request(port_, "GET", query);
+          road == 0 ? Request(FPort, "POST", "/", DataCommand(json)) : Request(FPort, "GET", query);
       QCOMPARE(answer.status, status);
       QCOMPARE(answer.body, body);
     }
-    if (!file.isEmpty()) QCOMPARE(ReadAll(tmp_.path() + "/" + file), content);
+    if (!file.isEmpty()) QCOMPARE(ReadAll(FTmp.path() + "/" + file), content);
     QVERIFY(!QFile::exists("/tmp/qx-abs.txt"));
   }
 
@@ -293,7 +293,7 @@ class TestWebServer : public QObject {
     QSet<QByteArray> texts;
     for (int i = 0; i < kWriters; ++i) texts.insert(QByteArray::number(i).repeated(40000));
     const QList<QByteArray> list = texts.values();
-    WriteAll(project_ + "WebFile/race.txt", list.first());
+    WriteAll(FProject + "WebFile/race.txt", list.first());
     std::atomic<int> failures{0}, torn{0}, reads{0};
     std::atomic<bool> writing{true};
 
@@ -301,7 +301,7 @@ class TestWebServer : public QObject {
     for (int r = 0; r < 4; ++r) {
       threads.emplace_back([&] {
         while (writing) {
-          const THttpAnswer a = Request(port_, "GET", "/?" + DataCommand("{\"file\":\"race.txt\"}"));
+          const THttpAnswer a = Request(FPort, "GET", "/?" + DataCommand("{\"file\":\"race.txt\"}"));
           ++reads;
           if (a.status != 200) ++failures;
           else if (!texts.contains(a.body)) ++torn;
@@ -312,7 +312,7 @@ class TestWebServer : public QObject {
     for (int i = 0; i < kWriters; ++i) {
       writers.emplace_back([&, i] {
         const QByteArray json = "{\"cmm\":1,\"file\":\"race.txt\",\"text\":\"" + list[i] + "\"}";
-        if (Request(port_, "POST", "/", DataCommand(json)).status != 200) ++failures;
+        if (Request(FPort, "POST", "/", DataCommand(json)).status != 200) ++failures;
       });
     }
     for (auto& t : writers) t.join();
@@ -322,17 +322,17 @@ class TestWebServer : public QObject {
     QCOMPARE(failures.load(), 0);
     QCOMPARE(torn.load(), 0);
     QVERIFY(reads.load() > 0);
-    QVERIFY(texts.contains(ReadAll(project_ + "WebFile/race.txt")));
-    QCOMPARE(Request(port_, "GET", "/Projects/Demo/").status, 200);
+    QVERIFY(texts.contains(ReadAll(FProject + "WebFile/race.txt")));
+    QCOMPARE(Request(FPort, "GET", "/Projects/Demo/").status, 200);
     // No temporary file is left behind.
-    QCOMPARE(QDir(project_ + "WebFile").entryList(QDir::Files).filter("race").size(), 1);
+    QCOMPARE(QDir(FProject + "WebFile").entryList(QDir::Files).filter("race").size(), 1);
   }
 
   // The interface thread opens and closes projects while games write: each
   // write lands whole in the project open when it arrived, or is refused
   // while none is open.
   void projectChangesDuringWrites() {
-    const QString other = program_ + "Projects/Other/";
+    const QString other = FProgram + "Projects/Other/";
     QDir().mkpath(other);
     constexpr int kWrites = 60;
     std::vector<int> statuses(kWrites, 0);
@@ -342,11 +342,11 @@ class TestWebServer : public QObject {
       writers.emplace_back([&, i] {
         const QByteArray json = "{\"cmm\":1,\"file\":\"w" + QByteArray::number(i) + ".txt\",\"text\":\"" +
                                 QByteArray::number(i).repeated(1000) + "\"}";
-        statuses[i] = Request(port_, "POST", "/", DataCommand(json)).status;
+        statuses[i] = Request(FPort, "POST", "/", DataCommand(json)).status;
       });
     }
     std::thread switcher([&] {
-      const QString folders[] = {project_, other, QString()};
+      const QString folders[] = {FProject, other, QString()};
       for (int n = 0; !done; ++n) SetProjectDir(folders[n % 3]);
     });
     for (auto& t : writers) t.join();
@@ -355,11 +355,11 @@ class TestWebServer : public QObject {
 
     for (int i = 0; i < kWrites; ++i) {
       const QString name = QString("WebFile/w%1.txt").arg(i);
-      const int copies = int(QFile::exists(project_ + name)) + int(QFile::exists(other + name));
+      const int copies = int(QFile::exists(FProject + name)) + int(QFile::exists(other + name));
       QCOMPARE(copies, statuses[i] == 200 ? 1 : 0);
       QVERIFY(statuses[i] == 200 || statuses[i] == 403);
       if (copies == 1) {
-        const QString path = QFile::exists(project_ + name) ? project_ + name : other + name;
+        const QString path = QFile::exists(FProject + name) ? FProject + name : other + name;
         QCOMPARE(ReadAll(path), QByteArray::number(i).repeated(1000));
       }
     }
@@ -368,12 +368,12 @@ class TestWebServer : public QObject {
   // The address handed to the browser carries the bound host and port and
   // the project's path below the program folder, percent-encoded.
   void addressOfAStartPage() {
-    SetProjectDir(program_ + "Projects/My Game/");
-    QCOMPARE(server_->Address("index.html"),
-             QString("http://127.0.0.1:%1/Projects/My%20Game/index.html").arg(port_));
-    SetProjectDir(project_);
-    QCOMPARE(server_->Address("sub/start.html"),
-             QString("http://127.0.0.1:%1/Projects/Demo/sub/start.html").arg(port_));
+    SetProjectDir(FProgram + "Projects/My Game/");
+    QCOMPARE(FServer->Address("index.html"),
+             QString("http://127.0.0.1:%1/Projects/My%20Game/index.html").arg(FPort));
+    SetProjectDir(FProject);
+    QCOMPARE(FServer->Address("sub/start.html"),
+             QString("http://127.0.0.1:%1/Projects/Demo/sub/start.html").arg(FPort));
   }
 
   void takenPortMovesToTheNextOne() {
@@ -381,7 +381,7 @@ class TestWebServer : public QObject {
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     const int first = taken.serverPort();
     TScopedScriptedMessages msgs;
-    TWebServer server(program_);
+    TWebServer server(FProgram);
     QVERIFY(server.Start("127.0.0.1", first));
     QVERIFY(server.IsActive());
     QVERIFY(server.Port() > first);
@@ -408,7 +408,7 @@ class TestWebServer : public QObject {
     if (port == TWebServer::kLastPort && !taken.listen(QHostAddress::LocalHost, quint16(port)))
       QSKIP("the last port is in use by another program");
     TScopedScriptedMessages msgs;
-    TWebServer server(program_);
+    TWebServer server(FProgram);
     QVERIFY(!server.Start(host, port));
     QVERIFY(!server.IsActive());
     QCOMPARE(msgs.Errors().size(), 1);
@@ -418,7 +418,7 @@ class TestWebServer : public QObject {
 
   void restartsOnAnotherPort() {
     TScopedScriptedMessages msgs;
-    TWebServer server(program_);
+    TWebServer server(FProgram);
     QVERIFY(server.Start("127.0.0.1", FreePort()));
     const int second = FreePort();
     QVERIFY(server.Start("127.0.0.1", second));

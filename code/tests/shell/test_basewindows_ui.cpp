@@ -105,26 +105,26 @@ void WritePicture(const QString& path, QColor colour) {
 class TestBaseWindows : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir dir_;
-  QString current_ = "English";
-  TSettingLanguage* tables_ = nullptr;
+  QTemporaryDir FDir;
+  QString FCurrent = "English";
+  TSettingLanguage* FTables = nullptr;
 
  private slots:
   void initTestCase() {
-    WriteFile(dir_.path() + "/Language/Chinese.xml", Lang("Chinese", "zh"));
-    WriteFile(dir_.path() + "/Language/English.xml", Lang("English", "en"));
-    tables_ = new TSettingLanguage(dir_.path() + "/Language/");
-    tables_->SetCurrentNameSource([this] { return current_; });
-    App().Language = tables_;
+    WriteFile(FDir.path() + "/Language/Chinese.xml", Lang("Chinese", "zh"));
+    WriteFile(FDir.path() + "/Language/English.xml", Lang("English", "en"));
+    FTables = new TSettingLanguage(FDir.path() + "/Language/");
+    FTables->SetCurrentNameSource([this] { return FCurrent; });
+    App().Language = FTables;
   }
   void cleanupTestCase() {
     App().Language = nullptr;
     App().Bitmap = nullptr;
-    delete tables_;
+    delete FTables;
   }
 
   void languageSetsEveryKindOfComponent() {
-    current_ = "English";
+    FCurrent = "English";
     TfrmProbe w;
     QCOMPARE(w.windowTitle(), QString("en window"));
     QCOMPARE(w.button->text(), QString("en go"));
@@ -139,28 +139,28 @@ class TestBaseWindows : public QObject {
 
   // A language switch re-applies every open window.
   void switchReappliesOpenWindows() {
-    current_ = "English";
+    FCurrent = "English";
     TfrmProbe a, b;
-    current_ = "Chinese";
+    FCurrent = "Chinese";
     TfrmBase::ApplyLanguageToAll();
     QCOMPARE(a.button->text(), QString("zh go"));
     QCOMPARE(b.windowTitle(), QString("zh window"));
-    current_ = "English";
+    FCurrent = "English";
     TfrmBase::ApplyLanguageToAll();
     QCOMPARE(a.windowTitle(), QString("en window"));
   }
 
   void floatActionsCarryTheCaptionOnce() {
-    current_ = "English";
+    FCurrent = "English";
     TfrmSide side(nullptr);
     QCOMPARE(side.ActDock()->text(), QString("en dock en side"));
     QCOMPARE(side.ActHide()->text(), QString("Hide en side"));
-    current_ = "Chinese";
+    FCurrent = "Chinese";
     side.ApplyLanguage();
     side.ApplyLanguage();
     QCOMPARE(side.ActDock()->text(), QString("zh dock zh side"));
     QCOMPARE(side.ActHide()->text(), QString("Hide zh side"));
-    current_ = "English";
+    FCurrent = "English";
   }
 
   // A missing first picture lets the second one become image 0.
@@ -346,7 +346,7 @@ class TestBaseWindows : public QObject {
   }
 
   void cellEditorByName() {
-    current_ = "English";
+    FCurrent = "English";
     TfrmProbe w;
     QTreeWidget tree;
     tree.setColumnCount(3);

@@ -32,25 +32,25 @@ QByteArray LanguageXml(const QString& name, const QList<QPair<QString, QString>>
 class TestLanguage : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir dir_;
-  QString folder_;
+  QTemporaryDir FDir;
+  QString FFolder;
 
  private slots:
   void initTestCase() {
-    QVERIFY(dir_.isValid());
-    folder_ = dir_.path() + "/Language/";
-    WriteFile(folder_ + "Chinese.xml",
+    QVERIFY(FDir.isValid());
+    FFolder = FDir.path() + "/Language/";
+    WriteFile(FFolder + "Chinese.xml",
               LanguageXml("Chinese", {{"OnlyChinese", "中文文本"},
                                       {"Both", "两者"},
                                       {"Dup", "第一"},
                                       {"EmptyHere", "补上"},
                                       {"DUP", "第二"}}));
-    WriteFile(folder_ + "English.xml",
+    WriteFile(FFolder + "English.xml",
               LanguageXml("English", {{"Both", "both"}, {"OnlyEnglish", "english"},
                                       {"EmptyHere", ""}},
                           "<LayerToolbarButton><ShowButton Hint=\" toggle \"/></LayerToolbarButton>\n"));
-    WriteFile(folder_ + "Broken.xml", "<Lang Name=\"Broken\" Display=\"Broken one\"><UI><Form");
-    WriteFile(folder_ + "notes.txt", "not a language");
+    WriteFile(FFolder + "Broken.xml", "<Lang Name=\"Broken\" Display=\"Broken one\"><UI><Form");
+    WriteFile(FFolder + "notes.txt", "not a language");
   }
 
   // The current language's text first; the "Chinese" language fills the
@@ -72,14 +72,14 @@ class TestLanguage : public QObject {
     QFETCH(QString, current);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    TSettingLanguage tables(folder_);
+    TSettingLanguage tables(FFolder);
     tables.SetCurrentNameSource([current] { return current; });
     QCOMPARE(tables.GetMsg(key), expected);
   }
 
   void freeGetMsgUsesTheGlobalTables() {
     QCOMPARE(GetMsg("Both"), QString());  // no tables yet: empty, no crash
-    TSettingLanguage tables(folder_);
+    TSettingLanguage tables(FFolder);
     tables.SetCurrentNameSource([] { return QStringLiteral("English"); });
     App().Language = &tables;
     QCOMPARE(GetMsg("OnlyChinese"), QString("中文文本"));
@@ -87,7 +87,7 @@ class TestLanguage : public QObject {
   }
 
   void everyXmlFileIsOneLanguage() {
-    TSettingLanguage tables(folder_);
+    TSettingLanguage tables(FFolder);
     QStringList names;
     for (const auto& l : tables.Languages()) names << l.Name;
     names.sort();
@@ -105,7 +105,7 @@ class TestLanguage : public QObject {
   // Without the element the four hints are built in; with it, each comes
   // from its child and a missing child gives an empty hint.
   void layerButtonHints() {
-    TSettingLanguage tables(folder_);
+    TSettingLanguage tables(FFolder);
     const auto& without = tables.FindLanguage("Chinese")->LayerButton;
     QCOMPARE(QStringList({without.ShowHint, without.CloseHint, without.LeftHint, without.RightHint}),
              QStringList({"show or hide", "close", "left move", "right move"}));
@@ -143,8 +143,7 @@ class TestLanguage : public QObject {
 
   // Every message key the program uses has a text in both shipped languages.
   void shippedLanguagesCoverEveryKey() {
-    const QString keysFile = QFINDTESTDATA("data/message_keys.txt");
-    QVERIFY(!keysFile.isEmpty());
+    const QString keysFile = QStringLiteral(QX_TEST_SOURCE_DIR "/data/message_keys.txt");
     QFile f(keysFile);
     QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList keys;

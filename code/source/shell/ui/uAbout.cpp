@@ -7,7 +7,7 @@
 #include "shell/uAppContext.h"
 #include "shell/uSettingVersion.h"
 
-TfrmAbout::TfrmAbout(QWidget* parent) : TfrmBaseDialog(parent), lblVersion_(new QLabel(this)) {
+TfrmAbout::TfrmAbout(QWidget* parent) : TfrmBaseDialog(parent), FLblVersion(new QLabel(this)) {
   // Modal with a dialog border, like the other dialogs; the caption is the
   // application title.
   setObjectName(QStringLiteral("frmAbout"));
@@ -17,21 +17,21 @@ TfrmAbout::TfrmAbout(QWidget* parent) : TfrmBaseDialog(parent), lblVersion_(new 
   big.setPointSize(big.pointSize() + 6);
   big.setBold(true);
   title->setFont(big);
-  lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+  FLblVersion->setObjectName(QStringLiteral("lblVersion"));
   const TSettingVersion* version = App().Version;
-  lblVersion_->setText(QStringLiteral("V") + (version ? version->GetVersion() : QString()));
+  FLblVersion->setText(QStringLiteral("V") + (version ? version->GetVersion() : QString()));
   auto* close = new QPushButton(tr("OK"), this);
   close->setObjectName(QStringLiteral("btnOK"));
   connect(close, &QPushButton::clicked, this, [this] { Done(1); });
   auto* column = new QVBoxLayout(this);
   column->addWidget(title, 0, Qt::AlignHCenter);
-  column->addWidget(lblVersion_, 0, Qt::AlignHCenter);
+  column->addWidget(FLblVersion, 0, Qt::AlignHCenter);
   column->addWidget(close, 0, Qt::AlignHCenter);
   SetDefaultButton(close);
   FinishCreate();
 }
 
-QString TfrmAbout::VersionText() const { return lblVersion_->text(); }
+QString TfrmAbout::VersionText() const { return FLblVersion->text(); }
 
 void TfrmAbout::Execute() {
   TfrmAbout about;

@@ -12,5 +12,5 @@ class TfrmAbout : public TfrmBaseDialog {
   QString VersionText() const;
 
  private:
-  QLabel* lblVersion_;
+  QLabel* FLblVersion;
 };

@@ -19,35 +19,35 @@ TfrmBaseDialog::TfrmBaseDialog(QWidget* parent)
 }
 
 int TfrmBaseDialog::Exec() {
-  done_ = false;
-  result_ = closeResult_;
-  if (QWidget* main = TfrmBase::MainForm(); !placed_ && main && main != this) CenterOn(main);
+  FDone = false;
+  FResult = FCloseResult;
+  if (QWidget* main = TfrmBase::MainForm(); !FPlaced && main && main != this) CenterOn(main);
   show();
   QEventLoop loop;
-  loop_ = &loop;
-  if (!done_) loop.exec(QEventLoop::DialogExec);
-  loop_ = nullptr;
+  FLoop = &loop;
+  if (!FDone) loop.exec(QEventLoop::DialogExec);
+  FLoop = nullptr;
   hide();
-  return result_;
+  return FResult;
 }
 
 void TfrmBaseDialog::Done(int result) {
-  result_ = result;
-  done_ = true;
+  FResult = result;
+  FDone = true;
   hide();
-  if (loop_) loop_->quit();
+  if (FLoop) FLoop->quit();
 }
 
 void TfrmBaseDialog::PlaceAt(const QPoint& topLeft) {
-  placed_ = true;
+  FPlaced = true;
   move(topLeft);
 }
 
-void TfrmBaseDialog::SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+void TfrmBaseDialog::SetDefaultButton(QPushButton* button) { FDefaultButton = button; }
 
 void TfrmBaseDialog::showEvent(QShowEvent* event) {
   TfrmBase::showEvent(event);
-  if (defaultButton_) defaultButton_->setFocus();
+  if (FDefaultButton) FDefaultButton->setFocus();
 }
 
 void TfrmBaseDialog::keyPressEvent(QKeyEvent* event) {
@@ -55,12 +55,12 @@ void TfrmBaseDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
       auto* focused = qobject_cast<QPushButton*>(focusWidget());
-      QPushButton* target = focused ? focused : defaultButton_.data();
+      QPushButton* target = focused ? focused : FDefaultButton.data();
       if (target && target->isEnabled()) target->click();
       return;
     }
     case Qt::Key_Escape:
-      Done(closeResult_);
+      Done(FCloseResult);
       return;
     default:
       TfrmBase::keyPressEvent(event);
@@ -68,10 +68,10 @@ void TfrmBaseDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmBaseDialog::closeEvent(QCloseEvent* event) {
-  if (!done_) {
-    result_ = closeResult_;
-    done_ = true;
-    if (loop_) loop_->quit();
+  if (!FDone) {
+    FResult = FCloseResult;
+    FDone = true;
+    if (FLoop) FLoop->quit();
   }
   TfrmBase::closeEvent(event);
 }

@@ -19,18 +19,18 @@ class TfrmBaseDialog : public TfrmBase {
   int Exec();
   // Ends the dialog with `result` (hides it and leaves Exec).
   void Done(int result);
-  int Result() const { return result_; }
+  int Result() const { return FResult; }
 
   // Shows the dialog at this top-left corner instead of centring it.
   void PlaceAt(const QPoint& topLeft);
 
   // The button Enter presses when no other button has the focus.
   void SetDefaultButton(QPushButton* button);
-  QPushButton* DefaultButton() const { return defaultButton_; }
+  QPushButton* DefaultButton() const { return FDefaultButton; }
 
   // Result of closing without a button.
-  int CloseResult() const { return closeResult_; }
-  void SetCloseResult(int result) { closeResult_ = result; }
+  int CloseResult() const { return FCloseResult; }
+  void SetCloseResult(int result) { FCloseResult = result; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -38,12 +38,12 @@ class TfrmBaseDialog : public TfrmBase {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QPointer<QPushButton> defaultButton_;
-  QEventLoop* loop_ = nullptr;
-  int result_ = 0;
-  int closeResult_ = 2;
-  bool done_ = false;
-  bool placed_ = false;
+  QPointer<QPushButton> FDefaultButton;
+  QEventLoop* FLoop = nullptr;
+  int FResult = 0;
+  int FCloseResult = 2;
+  bool FDone = false;
+  bool FPlaced = false;
 };
 
 // Stay-on-top notice that frees itself when closed.

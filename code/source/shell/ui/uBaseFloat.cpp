@@ -31,26 +31,26 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
 
 TfrmBaseFloat::TfrmBaseFloat(QWidget* owner)
     : TfrmBase(owner, owner ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::WindowFlags()),
-      actDock_(MakeAction(this, "actDock", tr("Dock"))),
-      actFloat_(MakeAction(this, "actFloat", tr("Float"))),
-      actHide_(MakeAction(this, "actHide", tr("Hide"))),
-      pmDock_(new QMenu(this)) {
-  pmDock_->setObjectName(QStringLiteral("pmDock"));
-  pmDock_->addAction(actDock_);
-  pmDock_->addAction(actFloat_);
-  pmDock_->addAction(actHide_);
-  connect(actDock_, &QAction::triggered, this, &TfrmBaseFloat::Dock);
-  connect(actFloat_, &QAction::triggered, this, &TfrmBaseFloat::Float);
-  connect(actHide_, &QAction::triggered, this, &TfrmBaseFloat::HideByUser);
-  connect(pmDock_, &QMenu::aboutToShow, this, &TfrmBaseFloat::UpdateActions);
-  dockCaption_ = actDock_->text();
-  floatCaption_ = actFloat_->text();
-  hideCaption_ = actHide_->text();
+      FActDock(MakeAction(this, "actDock", tr("Dock"))),
+      FActFloat(MakeAction(this, "actFloat", tr("Float"))),
+      FActHide(MakeAction(this, "actHide", tr("Hide"))),
+      FPmDock(new QMenu(this)) {
+  FPmDock->setObjectName(QStringLiteral("pmDock"));
+  FPmDock->addAction(FActDock);
+  FPmDock->addAction(FActFloat);
+  FPmDock->addAction(FActHide);
+  connect(FActDock, &QAction::triggered, this, &TfrmBaseFloat::Dock);
+  connect(FActFloat, &QAction::triggered, this, &TfrmBaseFloat::Float);
+  connect(FActHide, &QAction::triggered, this, &TfrmBaseFloat::HideByUser);
+  connect(FPmDock, &QMenu::aboutToShow, this, &TfrmBaseFloat::UpdateActions);
+  FDockCaption = FActDock->text();
+  FFloatCaption = FActFloat->text();
+  FHideCaption = FActHide->text();
 }
 
 void TfrmBaseFloat::EmbedInto(QWidget* container, QWidget* splitter) {
-  homeContainer_ = container;
-  homeSplitter_ = splitter;
+  FHomeContainer = container;
+  FHomeSplitter = splitter;
   Dock();
 }
 
@@ -65,22 +65,22 @@ void TfrmBaseFloat::SetContainerVisible(QWidget* container, bool visible) {
     if (host && host->isWindow()) host = nullptr;
     if (visible) {
       if (host) host->show();
-      if (homeSplitter_) homeSplitter_->show();
+      if (FHomeSplitter) FHomeSplitter->show();
       tabs->setCurrentIndex(index);
     } else if (!AnyTabVisible(tabs)) {
       if (host) host->hide();
-      if (homeSplitter_) homeSplitter_->hide();
+      if (FHomeSplitter) FHomeSplitter->hide();
     }
     return;
   }
   container->setVisible(visible);
-  if (homeSplitter_) homeSplitter_->setVisible(visible);
+  if (FHomeSplitter) FHomeSplitter->setVisible(visible);
 }
 
 void TfrmBaseFloat::ToggleVisible() {
   const bool visible = !isVisible();
   setVisible(visible);
-  wantVisible_ = visible;
+  FWantVisible = visible;
   if (!IsFloating()) SetContainerVisible(parentWidget(), visible);
 }
 
@@ -89,74 +89,74 @@ void TfrmBaseFloat::DoProjectClose() {
 }
 
 void TfrmBaseFloat::Dock() {
-  if (!homeContainer_) return;
-  setParent(homeContainer_, Qt::Widget);
-  if (!homeContainer_->layout()) {
-    auto* layout = new QVBoxLayout(homeContainer_);
+  if (!FHomeContainer) return;
+  setParent(FHomeContainer, Qt::Widget);
+  if (!FHomeContainer->layout()) {
+    auto* layout = new QVBoxLayout(FHomeContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
   }
-  homeContainer_->layout()->addWidget(this);
+  FHomeContainer->layout()->addWidget(this);
   show();
-  SetContainerVisible(homeContainer_, true);
+  SetContainerVisible(FHomeContainer, true);
 }
 
 void TfrmBaseFloat::Float() {
-  if (!homeContainer_ || IsFloating()) return;
-  const QRect area(homeContainer_->mapToGlobal(QPoint(0, 0)), homeContainer_->size());
-  if (homeContainer_->layout()) homeContainer_->layout()->removeWidget(this);
+  if (!FHomeContainer || IsFloating()) return;
+  const QRect area(FHomeContainer->mapToGlobal(QPoint(0, 0)), FHomeContainer->size());
+  if (FHomeContainer->layout()) FHomeContainer->layout()->removeWidget(this);
   // A tool window of the main window stays above it while floating.
-  setParent(homeContainer_->window(), Qt::Tool | Qt::WindowStaysOnTopHint);
+  setParent(FHomeContainer->window(), Qt::Tool | Qt::WindowStaysOnTopHint);
   setGeometry(area);
   show();
-  SetContainerVisible(homeContainer_, false);
+  SetContainerVisible(FHomeContainer, false);
 }
 
 void TfrmBaseFloat::HideByUser() {
   hide();
-  wantVisible_ = false;
-  SetContainerVisible(homeContainer_, false);
+  FWantVisible = false;
+  SetContainerVisible(FHomeContainer, false);
 }
 
 void TfrmBaseFloat::UpdateActions() {
   const bool docked = IsDocked();
-  actDock_->setEnabled(!docked && homeContainer_);
-  actFloat_->setEnabled(docked);
-  actHide_->setEnabled(isVisible());
-  actDock_->setCheckable(true);
-  actFloat_->setCheckable(true);
-  actDock_->setChecked(docked);
-  actFloat_->setChecked(IsFloating());
+  FActDock->setEnabled(!docked && FHomeContainer);
+  FActFloat->setEnabled(docked);
+  FActHide->setEnabled(isVisible());
+  FActDock->setCheckable(true);
+  FActFloat->setCheckable(true);
+  FActDock->setChecked(docked);
+  FActFloat->setChecked(IsFloating());
 }
 
 void TfrmBaseFloat::ApplyLanguage() {
   // Start from the plain captions so that repeated switches don't pile up.
-  actDock_->setText(dockCaption_);
-  actFloat_->setText(floatCaption_);
-  actHide_->setText(hideCaption_);
+  FActDock->setText(FDockCaption);
+  FActFloat->setText(FFloatCaption);
+  FActHide->setText(FHideCaption);
   TfrmBase::ApplyLanguage();
-  dockCaption_ = actDock_->text();
-  floatCaption_ = actFloat_->text();
-  hideCaption_ = actHide_->text();
+  FDockCaption = FActDock->text();
+  FFloatCaption = FActFloat->text();
+  FHideCaption = FActHide->text();
   const QString suffix = QStringLiteral(" ") + windowTitle();
-  actDock_->setText(dockCaption_ + suffix);
-  actFloat_->setText(floatCaption_ + suffix);
-  actHide_->setText(hideCaption_ + suffix);
+  FActDock->setText(FDockCaption + suffix);
+  FActFloat->setText(FFloatCaption + suffix);
+  FActHide->setText(FHideCaption + suffix);
 }
 
 void TfrmBaseFloat::showEvent(QShowEvent* event) {
-  wantVisible_ = true;
+  FWantVisible = true;
   TfrmBase::showEvent(event);
 }
 
 void TfrmBaseFloat::closeEvent(QCloseEvent* event) {
-  wantVisible_ = false;
+  FWantVisible = false;
   TfrmBase::closeEvent(event);
 }
 
 void TfrmBaseFloat::contextMenuEvent(QContextMenuEvent* event) {
   UpdateActions();
-  pmDock_->popup(event->globalPos());
+  FPmDock->popup(event->globalPos());
 }
 
 TfrmBaseChild::TfrmBaseChild(QWidget* owner) : TfrmBaseFloat(owner) {}
@@ -176,7 +176,7 @@ void TfrmBaseChild::SetContainerCaption(const QString& text) {
 }
 
 void TfrmBaseChild::SetIsEdited(bool flag) {
-  isEdited_ = flag;
+  FIsEdited = flag;
   const QString caption = ContainerCaption();
   if (flag) {
     if (!caption.contains(kEditedMarker)) SetContainerCaption(caption + kEditedMarker);

@@ -18,14 +18,14 @@ class TfrmBaseFloat : public TfrmBase {
 
   // The tab page or panel the window docks into, and the splitter shown and
   // hidden with it (may be null).
-  QWidget* HomeContainer() const { return homeContainer_; }
-  QWidget* HomeSplitter() const { return homeSplitter_; }
-  void SetHomeSplitter(QWidget* splitter) { homeSplitter_ = splitter; }
+  QWidget* HomeContainer() const { return FHomeContainer; }
+  QWidget* HomeSplitter() const { return FHomeSplitter; }
+  void SetHomeSplitter(QWidget* splitter) { FHomeSplitter = splitter; }
   // True after the window was shown, false after the user closed or hid it.
-  bool WantVisible() const { return wantVisible_; }
-  void SetWantVisible(bool want) { wantVisible_ = want; }
+  bool WantVisible() const { return FWantVisible; }
+  void SetWantVisible(bool want) { FWantVisible = want; }
 
-  bool IsDocked() const { return homeContainer_ && !isWindow(); }
+  bool IsDocked() const { return FHomeContainer && !isWindow(); }
   bool IsFloating() const { return isWindow(); }
 
   // Docks the window into `container` (filling it) and shows it; the part
@@ -48,10 +48,10 @@ class TfrmBaseFloat : public TfrmBase {
   void Float();
   void HideByUser();
 
-  QAction* ActDock() const { return actDock_; }
-  QAction* ActFloat() const { return actFloat_; }
-  QAction* ActHide() const { return actHide_; }
-  QMenu* DockMenu() const { return pmDock_; }
+  QAction* ActDock() const { return FActDock; }
+  QAction* ActFloat() const { return FActFloat; }
+  QAction* ActHide() const { return FActHide; }
+  QMenu* DockMenu() const { return FPmDock; }
 
   // Appends the window's caption to the three docking actions.
   void ApplyLanguage() override;
@@ -63,14 +63,14 @@ class TfrmBaseFloat : public TfrmBase {
 
  private:
   void UpdateActions();
-  QPointer<QWidget> homeContainer_;
-  QPointer<QWidget> homeSplitter_;
-  bool wantVisible_ = false;
-  QAction* actDock_;
-  QAction* actFloat_;
-  QAction* actHide_;
-  QMenu* pmDock_;
-  QString dockCaption_, floatCaption_, hideCaption_;  // before the window caption was added
+  QPointer<QWidget> FHomeContainer;
+  QPointer<QWidget> FHomeSplitter;
+  bool FWantVisible = false;
+  QAction* FActDock;
+  QAction* FActFloat;
+  QAction* FActHide;
+  QMenu* FPmDock;
+  QString FDockCaption, FFloatCaption, FHideCaption;  // before the window caption was added
 };
 
 // A work window: owns one part of the project and takes part in the project
@@ -83,7 +83,7 @@ class TfrmBaseChild : public TfrmBaseFloat, public TWorkPart {
  public:
   explicit TfrmBaseChild(QWidget* owner = nullptr);
 
-  bool IsEdited() const override { return isEdited_; }
+  bool IsEdited() const override { return FIsEdited; }
   // Stores the flag; the tab caption carries " *" exactly while it is set.
   void SetIsEdited(bool flag);
 
@@ -100,5 +100,5 @@ class TfrmBaseChild : public TfrmBaseFloat, public TWorkPart {
   void SetContainerCaption(const QString& text);
 
  private:
-  bool isEdited_ = false;
+  bool FIsEdited = false;
 };

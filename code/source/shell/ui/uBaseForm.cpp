@@ -34,16 +34,16 @@ QPixmap CheckMark() {
 
 TfrmBase::TfrmBase(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags),
-      checkImages_(new TImageList(this, QStringLiteral("ImageListCheck"))) {
-  checkImages_->Add(CheckMark());
+      FCheckImages(new TImageList(this, QStringLiteral("ImageListCheck"))) {
+  FCheckImages->Add(CheckMark());
   Registry().append(this);
 }
 
 TfrmBase::~TfrmBase() { Registry().removeAll(this); }
 
 void TfrmBase::FinishCreate() {
-  if (created_) return;
-  created_ = true;
+  if (FCreated) return;
+  FCreated = true;
   LoadIcon();
   if (isWindow()) CenterOn();
   ApplyBitmaps();

@@ -28,7 +28,7 @@ class TfrmBase : public QWidget {
   virtual void ApplyLanguage();
 
   // Image 0 is the check mark used in menus.
-  TImageList* CheckImages() const { return checkImages_; }
+  TImageList* CheckImages() const { return FCheckImages; }
 
   // Every TfrmBase alive right now, oldest first.
   static QList<TfrmBase*> LiveWindows();
@@ -45,10 +45,10 @@ class TfrmBase : public QWidget {
  protected:
   // Called once by the concrete class at the end of its constructor.
   void FinishCreate();
-  bool Created() const { return created_; }
+  bool Created() const { return FCreated; }
 
  private:
   void LoadIcon();
-  TImageList* checkImages_;
-  bool created_ = false;
+  TImageList* FCheckImages;
+  bool FCreated = false;
 };

@@ -19,8 +19,8 @@ class TfrmBaseSelectDir : public TfrmBaseDialog {
   QString SelectedFolder() const;
   // Selects `folder` in the tree (when the tree shows it).
   void SelectFolder(const QString& folder);
-  QPushButton* OkButton() const { return btnOK_; }
-  QTreeView* Tree() const { return tree_; }
+  QPushButton* OkButton() const { return FBtnOK; }
+  QTreeView* Tree() const { return FTree; }
 
   // Whether OK may choose `folder`; the base accepts every existing folder.
   virtual bool Accepts(const QString& folder) const;
@@ -29,11 +29,11 @@ class TfrmBaseSelectDir : public TfrmBaseDialog {
   // Shows the folders below `rootParent`, starting at `root`.
   void SetTreeRoot(const QString& root);
   void UpdateOk();
-  QFileSystemModel* Model() const { return model_; }
+  QFileSystemModel* Model() const { return FModel; }
 
  private:
-  QFileSystemModel* model_;
-  QTreeView* tree_;
-  QPushButton* btnOK_;
-  QPushButton* btnCancel_;
+  QFileSystemModel* FModel;
+  QTreeView* FTree;
+  QPushButton* FBtnOK;
+  QPushButton* FBtnCancel;
 };

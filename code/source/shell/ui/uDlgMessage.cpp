@@ -72,25 +72,25 @@ TMessageLayout TMessageLayout::Compute(const QList<QSize>& lineSizes,
 }
 
 TdlgMessage::TdlgMessage(TPage page, TButtons buttons, const QStringList& lines, QWidget* parent)
-    : TfrmBaseDialog(parent), page_(page), pages_(new QStackedWidget(this)) {
+    : TfrmBaseDialog(parent), FPage(page), FPages(new QStackedWidget(this)) {
   setObjectName(QStringLiteral("dlgMessage"));
   // One page per kind, each with its picture; only the chosen one is shown.
   for (int i = 0; i <= pgChangeID; ++i) {
-    auto* panel = new QWidget(pages_);
+    auto* panel = new QWidget(FPages);
     panel->setObjectName(QLatin1String(kPageNames[i]));
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("img") + QLatin1String(kPageNames[i] + 3));
     picture->setPixmap(style()->standardIcon(PictureOf(TPage(i))).pixmap(32, 32));
     picture->setGeometry(16, 20, 32, 32);
-    pages_->addWidget(panel);
+    FPages->addWidget(panel);
   }
-  QWidget* panel = pages_->widget(page);
-  pages_->setCurrentWidget(panel);
+  QWidget* panel = FPages->widget(page);
+  FPages->setCurrentWidget(panel);
 
   for (const QString& line : lines) {
     auto* label = new QLabel(line, panel);
     label->setTextFormat(Qt::PlainText);
-    labels_.append(label);
+    FLabels.append(label);
   }
 
   switch (buttons) {
@@ -115,18 +115,18 @@ TdlgMessage::TdlgMessage(TPage page, TButtons buttons, const QStringList& lines,
       SetCloseResult(mrCancelID);
       break;
   }
-  SetDefaultButton(buttons_.first());
+  SetDefaultButton(FButtons.first());
   FinishCreate();  // button captions may come from the language table
 
   QList<QSize> lineSizes, buttonSizes;
-  for (QLabel* label : labels_) lineSizes.append(label->sizeHint());
-  for (QPushButton* button : buttons_) buttonSizes.append(button->size());
-  layout_ = TMessageLayout::Compute(lineSizes, buttonSizes);
-  for (int i = 0; i < labels_.size(); ++i) labels_[i]->setGeometry(layout_.Labels[i]);
-  for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setGeometry(layout_.Buttons[i]);
-  pages_->setGeometry(0, 0, layout_.PanelWidth, layout_.PanelHeight);
+  for (QLabel* label : FLabels) lineSizes.append(label->sizeHint());
+  for (QPushButton* button : FButtons) buttonSizes.append(button->size());
+  FLayout = TMessageLayout::Compute(lineSizes, buttonSizes);
+  for (int i = 0; i < FLabels.size(); ++i) FLabels[i]->setGeometry(FLayout.Labels[i]);
+  for (int i = 0; i < FButtons.size(); ++i) FButtons[i]->setGeometry(FLayout.Buttons[i]);
+  FPages->setGeometry(0, 0, FLayout.PanelWidth, FLayout.PanelHeight);
   // Qt sizes the client area; the frame around it belongs to the window system.
-  setFixedSize(layout_.PanelWidth, layout_.PanelHeight);
+  setFixedSize(FLayout.PanelWidth, FLayout.PanelHeight);
 }
 
 QPushButton* TdlgMessage::AddButton(QWidget* panel, const char* name, const QString& caption,
@@ -135,11 +135,11 @@ QPushButton* TdlgMessage::AddButton(QWidget* panel, const char* name, const QStr
   button->setObjectName(QLatin1String(name));
   button->resize(kButtonSize);
   connect(button, &QPushButton::clicked, this, [this, result] { Done(result); });
-  buttons_.append(button);
+  FButtons.append(button);
   return button;
 }
 
-QWidget* TdlgMessage::PagePanel(TPage page) const { return pages_->widget(page); }
+QWidget* TdlgMessage::PagePanel(TPage page) const { return FPages->widget(page); }
 
 void TdlgMessage::ShowMsg(const QStringList& lines) { Run(pgInfo, btOk, lines); }
 void TdlgMessage::ShowError(const QStringList& lines) { Run(pgError, btOk, lines); }

@@ -44,19 +44,19 @@ class TdlgMessage : public TfrmBaseDialog {
   static int AskYesNoCancel(const QStringList& lines);  // 6 Yes, 7 No, 2 Cancel
   static int AskChangeID(const QStringList& lines);     // 1 Overwrite, 2 Exchange, 3 Cancel
 
-  TPage Page() const { return page_; }
-  const TMessageLayout& Layout() const { return layout_; }
-  QList<QPushButton*> Buttons() const { return buttons_; }
-  QList<QLabel*> Labels() const { return labels_; }
+  TPage Page() const { return FPage; }
+  const TMessageLayout& Layout() const { return FLayout; }
+  QList<QPushButton*> Buttons() const { return FButtons; }
+  QList<QLabel*> Labels() const { return FLabels; }
   QWidget* PagePanel(TPage page) const;
 
  private:
   QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption, int result);
-  TPage page_;
-  QStackedWidget* pages_;
-  QList<QPushButton*> buttons_;
-  QList<QLabel*> labels_;
-  TMessageLayout layout_;
+  TPage FPage;
+  QStackedWidget* FPages;
+  QList<QPushButton*> FButtons;
+  QList<QLabel*> FLabels;
+  TMessageLayout FLayout;
 };
 
 // The IDE's message sink: questions through TdlgMessage, wait notices

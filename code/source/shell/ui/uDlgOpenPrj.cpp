@@ -8,14 +8,14 @@
 #include "shell/uProjectFolders.h"
 
 TdlgOpenPrj::TdlgOpenPrj(const QString& projectsDir, QWidget* parent)
-    : TfrmBaseSelectDir(parent), root_(QDir::cleanPath(projectsDir)) {
+    : TfrmBaseSelectDir(parent), FRoot(QDir::cleanPath(projectsDir)) {
   setObjectName(QStringLiteral("dlgOpenPrj"));
-  SetTreeRoot(root_);
-  const QModelIndex rootIndex = Model()->index(root_);
+  SetTreeRoot(FRoot);
+  const QModelIndex rootIndex = Model()->index(FRoot);
   Tree()->expand(rootIndex);
   // The projects folder stays open: collapsing it would hide every choice.
   connect(Tree(), &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-    if (Model()->filePath(index) == root_) Tree()->expand(index);
+    if (Model()->filePath(index) == FRoot) Tree()->expand(index);
   });
   connect(Tree(), &QTreeView::doubleClicked, this, [this] {
     if (OkButton()->isEnabled()) OkButton()->click();
@@ -26,7 +26,7 @@ TdlgOpenPrj::TdlgOpenPrj(const QString& projectsDir, QWidget* parent)
 bool TdlgOpenPrj::Accepts(const QString& folder) const {
   if (!TfrmBaseSelectDir::Accepts(folder)) return false;
   const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  return clean.startsWith(root_ + QLatin1Char('/')) && clean.size() > root_.size() + 1;
+  return clean.startsWith(FRoot + QLatin1Char('/')) && clean.size() > FRoot.size() + 1;
 }
 
 QPoint TdlgOpenPrj::PlaceBelow(const QRect& button) {

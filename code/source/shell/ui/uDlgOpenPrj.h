@@ -15,11 +15,11 @@ class TdlgOpenPrj : public TfrmBaseSelectDir {
 
   // Only folders below the projects folder (not the folder itself).
   bool Accepts(const QString& folder) const override;
-  QString Root() const { return root_; }
+  QString Root() const { return FRoot; }
 
   // Top-left corner just below the Open button (30 pixels of air).
   static QPoint PlaceBelow(const QRect& buttonOnScreen);
 
  private:
-  QString root_;  // no trailing "/"
+  QString FRoot;  // no trailing "/"
 };

@@ -17,36 +17,36 @@
 
 TdlgVersion::TdlgVersion(bool openedByUser, QWidget* parent)
     : TfrmBaseDialog(parent),
-      openedByUser_(openedByUser),
-      lblVersion_(new QLabel(this)),
-      memo_(new QPlainTextEdit(this)),
-      chkNoShow_(new QCheckBox(tr("Don't show again"), this)) {
+      FOpenedByUser(openedByUser),
+      FLblVersion(new QLabel(this)),
+      FMemo(new QPlainTextEdit(this)),
+      FChkNoShow(new QCheckBox(tr("Don't show again"), this)) {
   setObjectName(QStringLiteral("dlgVersion"));
-  lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-  memo_->setObjectName(QStringLiteral("memoVersion"));
-  memo_->setReadOnly(true);
-  chkNoShow_->setObjectName(QStringLiteral("chkNoShow"));
-  chkNoShow_->setVisible(!openedByUser);
+  FLblVersion->setObjectName(QStringLiteral("lblVersion"));
+  FMemo->setObjectName(QStringLiteral("memoVersion"));
+  FMemo->setReadOnly(true);
+  FChkNoShow->setObjectName(QStringLiteral("chkNoShow"));
+  FChkNoShow->setVisible(!openedByUser);
   auto* close = new QPushButton(tr("Close"), this);
   close->setObjectName(QStringLiteral("btnClose"));
   connect(close, &QPushButton::clicked, this, [this] { Done(1); });
 
   const TSettingVersion* version = App().Version;
-  lblVersion_->setText(QStringLiteral("V") + (version ? version->GetVersion() : QString()));
+  FLblVersion->setText(QStringLiteral("V") + (version ? version->GetVersion() : QString()));
   bool found = false;
-  memo_->setPlainText(NotesLines(VersionDir(), &found).join(QLatin1Char('\n')));
+  FMemo->setPlainText(NotesLines(VersionDir(), &found).join(QLatin1Char('\n')));
   if (!found) {
     ShowError({GetMsg(QStringLiteral("Err_VersionListMissing")),
                VersionDir() + QStringLiteral("VersionList.txt")});
   }
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(chkNoShow_);
+  bottom->addWidget(FChkNoShow);
   bottom->addStretch();
   bottom->addWidget(close);
   auto* column = new QVBoxLayout(this);
-  column->addWidget(lblVersion_);
-  column->addWidget(memo_);
+  column->addWidget(FLblVersion);
+  column->addWidget(FMemo);
   column->addLayout(bottom);
   resize(520, 420);
   SetDefaultButton(close);
@@ -73,10 +73,10 @@ bool TdlgVersion::ShouldShowAtStart() {
   return QFileInfo(VersionDir() + version->GetVersion() + QStringLiteral(".txt")).isFile();
 }
 
-QString TdlgVersion::NotesText() const { return memo_->toPlainText(); }
+QString TdlgVersion::NotesText() const { return FMemo->toPlainText(); }
 
 void TdlgVersion::StoreChoice() {
-  if (openedByUser_ || !chkNoShow_->isChecked()) return;
+  if (FOpenedByUser || !FChkNoShow->isChecked()) return;
   if (TSettingVersion* version = App().Version) version->SetAutoShow(false);
 }
 

@@ -28,14 +28,14 @@ class TdlgVersion : public TfrmBaseDialog {
   // the note of the current version exists.
   static bool ShouldShowAtStart();
 
-  QCheckBox* StopCheck() const { return chkNoShow_; }
+  QCheckBox* StopCheck() const { return FChkNoShow; }
   QString NotesText() const;
   // Writes the check box into the version settings (on closing).
   void StoreChoice();
 
  private:
-  bool openedByUser_;
-  QLabel* lblVersion_;
-  QPlainTextEdit* memo_;
-  QCheckBox* chkNoShow_;
+  bool FOpenedByUser;
+  QLabel* FLblVersion;
+  QPlainTextEdit* FMemo;
+  QCheckBox* FChkNoShow;
 };

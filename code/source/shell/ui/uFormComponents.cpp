@@ -15,16 +15,16 @@ TImageList::TImageList(QObject* parent, const QString& name) : QObject(parent) {
 }
 
 QPixmap TImageList::Image(int index) const {
-  return index >= 0 && index < images_.size() ? images_.at(index) : QPixmap();
+  return index >= 0 && index < FImages.size() ? FImages.at(index) : QPixmap();
 }
 
 void TImageList::Clear() {
-  images_.clear();
+  FImages.clear();
   emit Changed();
 }
 
 void TImageList::Add(const QPixmap& image) {
-  images_.append(image);
+  FImages.append(image);
   emit Changed();
 }
 
@@ -45,8 +45,8 @@ TActionList::TActionList(QObject* parent, const QString& name) : QObject(parent)
 }
 
 void TActionList::SetImageList(TImageList* images) {
-  if (imageList_) disconnect(imageList_, nullptr, this, nullptr);
-  imageList_ = images;
+  if (FImageList) disconnect(FImageList, nullptr, this, nullptr);
+  FImageList = images;
   if (images) connect(images, &TImageList::Changed, this, &TActionList::RefreshIcons);
   RefreshIcons();
 }
@@ -54,8 +54,8 @@ void TActionList::SetImageList(TImageList* images) {
 void TActionList::SetImageIndex(QAction* action, int index) {
   if (!action) return;
   action->setProperty(kImageIndexProperty, index);
-  if (!actions_.contains(action)) actions_.append(action);
-  const QPixmap image = imageList_ ? imageList_->Image(index) : QPixmap();
+  if (!FActions.contains(action)) FActions.append(action);
+  const QPixmap image = FImageList ? FImageList->Image(index) : QPixmap();
   action->setIcon(image.isNull() ? QIcon() : QIcon(image));
 }
 
@@ -65,7 +65,7 @@ int TActionList::ImageIndexOf(const QAction* action) {
 }
 
 void TActionList::RefreshIcons() {
-  for (const auto& action : actions_)
+  for (const auto& action : FActions)
     if (action) SetImageIndex(action, ImageIndexOf(action));
 }
 

@@ -16,7 +16,7 @@ class TImageList : public QObject {
  public:
   explicit TImageList(QObject* parent = nullptr, const QString& name = QString());
 
-  int Count() const { return images_.size(); }
+  int Count() const { return FImages.size(); }
   QPixmap Image(int index) const;  // null pixmap for an index out of range
   void Clear();
   void Add(const QPixmap& image);
@@ -28,7 +28,7 @@ class TImageList : public QObject {
   void Changed();
 
  private:
-  QList<QPixmap> images_;
+  QList<QPixmap> FImages;
 };
 
 // Groups actions that draw their icons from one image list.
@@ -37,7 +37,7 @@ class TActionList : public QObject {
  public:
   explicit TActionList(QObject* parent = nullptr, const QString& name = QString());
 
-  TImageList* ImageList() const { return imageList_; }
+  TImageList* ImageList() const { return FImageList; }
   void SetImageList(TImageList* images);
   // Remembers the action's image index and gives it the matching icon.
   void SetImageIndex(QAction* action, int index);
@@ -45,8 +45,8 @@ class TActionList : public QObject {
 
  private:
   void RefreshIcons();
-  QPointer<TImageList> imageList_;
-  QList<QPointer<QAction>> actions_;
+  QPointer<TImageList> FImageList;
+  QList<QPointer<QAction>> FActions;
 };
 
 // The item list of an image-combo cell editor: each item shows a picture

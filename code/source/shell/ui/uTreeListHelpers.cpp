@@ -75,13 +75,13 @@ TCellColors CellColors(const QString& kind, bool markedColumn, bool selected,
 }
 
 TTreeCellDelegate::TTreeCellDelegate(int kindColumn, int markedColumn, QObject* parent)
-    : QStyledItemDelegate(parent), kindColumn_(kindColumn), markedColumn_(markedColumn) {}
+    : QStyledItemDelegate(parent), FKindColumn(kindColumn), FMarkedColumn(markedColumn) {}
 
 void TTreeCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-  const QString kind = index.siblingAtColumn(kindColumn_).data().toString();
+  const QString kind = index.siblingAtColumn(FKindColumn).data().toString();
   const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-  const TCellColors colors = CellColors(kind, index.column() == markedColumn_, selected,
+  const TCellColors colors = CellColors(kind, index.column() == FMarkedColumn, selected,
                                         option.palette.color(QPalette::Button));
   QStyleOptionViewItem opt(option);
   opt.state &= ~QStyle::State_Selected;

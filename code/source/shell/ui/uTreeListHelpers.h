@@ -53,8 +53,8 @@ class TTreeCellDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 
  private:
-  int kindColumn_;
-  int markedColumn_;
+  int FKindColumn;
+  int FMarkedColumn;
 };
 
 // The editor definition for a cell: named by the preferred column when one

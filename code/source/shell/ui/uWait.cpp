@@ -39,13 +39,13 @@ QPixmap AnimationFrame(int index) {
 }  // namespace
 
 TfrmWait::TfrmWait()
-    : pages_(new QStackedWidget(this)),
-      waitText_(new QLabel(this)),
-      progressText_(new QLabel(this)),
-      progress_(new QProgressBar(this)),
-      timer_(new QTimer(this)) {
+    : FPages(new QStackedWidget(this)),
+      FWaitText(new QLabel(this)),
+      FProgressText(new QLabel(this)),
+      FProgress(new QProgressBar(this)),
+      FTimer(new QTimer(this)) {
   setObjectName(QStringLiteral("frmWait"));
-  auto* animated = new QWidget(pages_);
+  auto* animated = new QWidget(FPages);
   animated->setObjectName(QStringLiteral("tabWaiting"));
   for (int i = 0; i < kImageCount; ++i) {
     auto* image = new QLabel(animated);
@@ -53,25 +53,25 @@ TfrmWait::TfrmWait()
     image->setPixmap(AnimationFrame(i));
     image->setGeometry(12, 12, 32, 32);  // stacked at the same place
     image->setVisible(i == 0);
-    images_.append(image);
+    FImages.append(image);
   }
-  waitText_->setParent(animated);
-  waitText_->setObjectName(QStringLiteral("lblWaiting"));
-  waitText_->setGeometry(56, 12, kWidth - 68, 32);
+  FWaitText->setParent(animated);
+  FWaitText->setObjectName(QStringLiteral("lblWaiting"));
+  FWaitText->setGeometry(56, 12, kWidth - 68, 32);
 
-  auto* progressPage = new QWidget(pages_);
+  auto* progressPage = new QWidget(FPages);
   progressPage->setObjectName(QStringLiteral("tabProgress"));
   auto* column = new QVBoxLayout(progressPage);
-  progressText_->setObjectName(QStringLiteral("lblProgress"));
-  progress_->setObjectName(QStringLiteral("pbProgress"));
-  progress_->setTextVisible(false);
-  column->addWidget(progressText_);
-  column->addWidget(progress_);
+  FProgressText->setObjectName(QStringLiteral("lblProgress"));
+  FProgress->setObjectName(QStringLiteral("pbProgress"));
+  FProgress->setTextVisible(false);
+  column->addWidget(FProgressText);
+  column->addWidget(FProgress);
 
-  pages_->addWidget(animated);
-  pages_->addWidget(progressPage);
-  timer_->setInterval(100);
-  connect(timer_, &QTimer::timeout, this, &TfrmWait::Animate);
+  FPages->addWidget(animated);
+  FPages->addWidget(progressPage);
+  FTimer->setInterval(100);
+  connect(FTimer, &QTimer::timeout, this, &TfrmWait::Animate);
   FinishCreate();
 }
 
@@ -85,29 +85,29 @@ TfrmWait* TfrmWait::Ensure() {
 void TfrmWait::ShowWaiting(const QString& text) {
   TfrmWait* w = Ensure();
   w->setFixedSize(kWidth, kWaitingHeight);
-  w->pages_->setGeometry(0, 0, kWidth, kWaitingHeight);
-  w->pages_->setCurrentIndex(0);
-  w->waitText_->setText(text);
+  w->FPages->setGeometry(0, 0, kWidth, kWaitingHeight);
+  w->FPages->setCurrentIndex(0);
+  w->FWaitText->setText(text);
   w->show();
-  w->timer_->start();
+  w->FTimer->start();
   HandlePending();
 }
 
 void TfrmWait::SetWaitingText(const QString& text) {
   TfrmWait* w = Current();
   if (!w) return;
-  w->waitText_->setText(text);
+  w->FWaitText->setText(text);
   HandlePending();
 }
 
 void TfrmWait::ShowProgress(const QString& text, int maximum) {
   TfrmWait* w = Ensure();
   w->setFixedSize(kWidth, kProgressHeight);
-  w->pages_->setGeometry(0, 0, kWidth, kProgressHeight);
-  w->pages_->setCurrentIndex(1);
-  w->progressText_->setText(text);
-  w->progress_->setMaximum(qMax(0, maximum));
-  w->progress_->setValue(0);
+  w->FPages->setGeometry(0, 0, kWidth, kProgressHeight);
+  w->FPages->setCurrentIndex(1);
+  w->FProgressText->setText(text);
+  w->FProgress->setMaximum(qMax(0, maximum));
+  w->FProgress->setValue(0);
   w->show();
   HandlePending();
 }
@@ -115,8 +115,8 @@ void TfrmWait::ShowProgress(const QString& text, int maximum) {
 void TfrmWait::StepProgress(const QString& text, int step) {
   TfrmWait* w = Current();
   if (!w) return;
-  w->progressText_->setText(text);
-  w->progress_->setValue(qMin(w->progress_->maximum(), w->progress_->value() + step));
+  w->FProgressText->setText(text);
+  w->FProgress->setValue(qMin(w->FProgress->maximum(), w->FProgress->value() + step));
   HandlePending();
 }
 
@@ -127,27 +127,27 @@ void TfrmWait::CloseWait() {
   // is back in the event loop, so that closing from inside one of its own
   // timer ticks is safe.
   Current() = nullptr;
-  w->timer_->stop();
+  w->FTimer->stop();
   w->hide();
   w->deleteLater();
 }
 
-bool TfrmWait::OnProgressPage() const { return pages_->currentIndex() == 1; }
+bool TfrmWait::OnProgressPage() const { return FPages->currentIndex() == 1; }
 QString TfrmWait::Text() const {
-  return OnProgressPage() ? progressText_->text() : waitText_->text();
+  return OnProgressPage() ? FProgressText->text() : FWaitText->text();
 }
-int TfrmWait::ProgressValue() const { return progress_->value(); }
-int TfrmWait::ProgressMaximum() const { return progress_->maximum(); }
+int TfrmWait::ProgressValue() const { return FProgress->value(); }
+int TfrmWait::ProgressMaximum() const { return FProgress->maximum(); }
 
 int TfrmWait::VisibleImage() const {
-  for (int i = 0; i < images_.size(); ++i)
-    if (!images_[i]->isHidden()) return i;
+  for (int i = 0; i < FImages.size(); ++i)
+    if (!FImages[i]->isHidden()) return i;
   return -1;
 }
 
 void TfrmWait::Animate() {
   const int shown = qMax(0, VisibleImage());
-  images_[shown]->setVisible(false);
-  images_[(shown + kImageCount - 1) % kImageCount]->setVisible(true);
+  FImages[shown]->setVisible(false);
+  FImages[(shown + kImageCount - 1) % kImageCount]->setVisible(true);
   // The tick comes from the event loop, which repaints right after it.
 }

@@ -39,10 +39,10 @@ class TfrmWait : public TfrmBaseShow {
  private:
   TfrmWait();
   static TfrmWait* Ensure();
-  QStackedWidget* pages_;
-  QLabel* waitText_;
-  QLabel* progressText_;
-  QProgressBar* progress_;
-  QList<QLabel*> images_;
-  QTimer* timer_;
+  QStackedWidget* FPages;
+  QLabel* FWaitText;
+  QLabel* FProgressText;
+  QProgressBar* FProgress;
+  QList<QLabel*> FImages;
+  QTimer* FTimer;
 };

@@ -1,4 +1,4 @@
-#include "shell/app/uProjectCommands.h"
+#include "app/uProjectCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +16,11 @@
 
 TProjectCommands::TProjectCommands(TWorkPart& scene, TWorkPart& image, TWorkPart& text,
                                    TWorkPart& voice, std::function<QString()> newProjectName)
-    : scene_(scene), image_(image), text_(text), voice_(voice),
-      newProjectName_(std::move(newProjectName)) {}
+    : FScene(scene), FImage(image), FText(text), FVoice(voice),
+      FNewProjectName(std::move(newProjectName)) {}
 
 TWorkPart* TProjectCommands::Part(int index) const {
-  TWorkPart* parts[] = {&scene_, &image_, &text_, &voice_};
+  TWorkPart* parts[] = {&FScene, &FImage, &FText, &FVoice};
   return parts[index];
 }
 
@@ -28,17 +28,17 @@ void TProjectCommands::SetProjectDir(const QString& dir) {
   const QString path = IncludeTrailingSlash(dir);
   if (!path.isEmpty()) QDir().mkpath(path);
   ::SetProjectDir(path);
-  hooks_->ProjectDirChanged(path);
+  FHooks->ProjectDirChanged(path);
 }
 
 void TProjectCommands::SetProjectState(TProjectState state) {
   ::SetProjectState(state);
-  hooks_->ProjectStateChanged(state);
+  FHooks->ProjectStateChanged(state);
 }
 
 bool TProjectCommands::IsProjectEdited() const {
-  return scene_.IsEdited() || hooks_->AnyDocumentModified() || image_.IsEdited() ||
-         text_.IsEdited() || voice_.IsEdited();
+  return FScene.IsEdited() || FHooks->AnyDocumentModified() || FImage.IsEdited() ||
+         FText.IsEdited() || FVoice.IsEdited();
 }
 
 void TProjectCommands::CommitAllEdits() {
@@ -59,12 +59,12 @@ int TProjectCommands::DoNewProject() {
   if (const int rc = DoCloseProject(); rc != 0) return rc;
   for (int i = 0; i < 4; ++i)
     if (!Part(i)->NewProject()) return i + 1;
-  hooks_->RefreshFloatingWindows();
-  SetProjectDir(ProjectsDir() + newProjectName_());
+  FHooks->RefreshFloatingWindows();
+  SetProjectDir(ProjectsDir() + FNewProjectName());
   SetProjectState(psNew);
   LoadProjectSetting();
   CopyStartPages();
-  hooks_->OpenProjectScripts(ProjectDir());
+  FHooks->OpenProjectScripts(ProjectDir());
   return 0;
 }
 
@@ -80,13 +80,13 @@ int TProjectCommands::DoOpenProject(const QString& folderIn) {
   static const int kOpenOrder[] = {1, 2, 3, 0};
   for (int i : kOpenOrder)
     if (!Part(i)->OpenProject(folder)) return i + 1;
-  hooks_->RefreshFloatingWindows();
+  FHooks->RefreshFloatingWindows();
   SetProjectDir(folder);
   SetProjectState(psOpened);
   LoadProjectSetting();
-  hooks_->LoadProjectLayout();
-  AddToHistory(hooks_);
-  hooks_->OpenProjectScripts(ProjectDir());
+  FHooks->LoadProjectLayout();
+  AddToHistory(FHooks);
+  FHooks->OpenProjectScripts(ProjectDir());
   return 0;
 }
 
@@ -95,8 +95,8 @@ int TProjectCommands::DoSaveProject() {
   for (int i = 0; i < 4; ++i)
     if (!Part(i)->SaveProject()) return i + 1;
   SetProjectState(psOpened);
-  AddToHistory(hooks_);
-  hooks_->SaveProjectScripts();
+  AddToHistory(FHooks);
+  FHooks->SaveProjectScripts();
   return 0;
 }
 
@@ -116,11 +116,11 @@ int TProjectCommands::DoCloseProject() {
         return -1;
     }
   }
-  hooks_->StoreProjectLayout();
+  FHooks->StoreProjectLayout();
   if (App().ProjectSetting) App().ProjectSetting->Save();
   for (int i = 0; i < 4; ++i)
     if (!Part(i)->CloseProject()) return i + 1;
-  hooks_->CloseProjectScripts(!declined);
+  FHooks->CloseProjectScripts(!declined);
   // A new project that was never saved leaves nothing on disk.
   if (ProjectState() == psNew && !ProjectDir().isEmpty()) DeleteFolderTree(ProjectDir());
   SetProjectDir(QString());
@@ -132,5 +132,5 @@ int TProjectCommands::DoCloseProject() {
 
 bool TProjectCommands::BuildAll() {
   CommitAllEdits();
-  return ::BuildAll([this] { return DoSaveProject(); }, {&scene_, &image_, &text_, &voice_});
+  return ::BuildAll([this] { return DoSaveProject(); }, {&FScene, &FImage, &FText, &FVoice});
 }

@@ -5,9 +5,10 @@
 
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
-#include "shell/main/uMain.h"
-#include "shell/main/uMainController.h"
-#include "shell/main/uWorkWindows.h"
+#include "app/main/uMain.h"
+#include "app/main/uMainController.h"
+#include "app/main/uWorkWindows.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingHistory.h"
@@ -48,18 +49,18 @@ QStringList ProjectFolders() {
 class TestMainLifecycle : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir program_;
-  TScopedScriptedMessages* msgs_ = nullptr;
+  QTemporaryDir FProgram;
+  TScopedScriptedMessages* FMsgs = nullptr;
 
  private slots:
   void initTestCase() {
-    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), program_.path()));
-    SetProgramDir(program_.path());
+    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), FProgram.path()));
+    SetProgramDir(FProgram.path());
     CreateGlobals();
   }
   void cleanupTestCase() { FreeGlobals(); }
-  void init() { msgs_ = new TScopedScriptedMessages; }
-  void cleanup() { delete msgs_; }
+  void init() { FMsgs = new TScopedScriptedMessages; }
+  void cleanup() { delete FMsgs; }
 
   void quittingAnUntouchedStartLeavesNothing() {
     {
@@ -73,7 +74,7 @@ class TestMainLifecycle : public QObject {
       QVERIFY(main.close());
     }
     QVERIFY(ProjectFolders().isEmpty());
-    QCOMPARE(msgs_->Count(TScriptedMessages::kYesNoCancel), 0);
+    QCOMPARE(FMsgs->Count(TScriptedMessages::kYesNoCancel), 0);
   }
 
   void editSaveCloseReopenRefresh() {
@@ -108,19 +109,19 @@ class TestMainLifecycle : public QObject {
     for (const char* file : {"quolvex_Project.json", "quolvex_Layer.json", "quolvex_GroupList.json",
                              "quolvex_Object.json", "quolvex_data.js", "quolvex_data.min.js"})
       QVERIFY2(QFile::exists(dir + "output/" + file), file);
-    QVERIFY(msgs_->Errors().isEmpty());
+    QVERIFY(FMsgs->Errors().isEmpty());
 
     // An edit left unsaved: Cancel keeps the program running.
     design->UpdateActions();
     design->actLayer_Add->trigger();
-    msgs_->QueueAnswer(mrCancel);
+    FMsgs->QueueAnswer(mrCancel);
     QVERIFY(!main.close());
     QCOMPARE(ProjectState(), psOpened);
-    msgs_->QueueAnswer(mrNo);
+    FMsgs->QueueAnswer(mrNo);
     QVERIFY(main.close());
     QCOMPARE(ProjectState(), psNone);
   }
 };
 
 QTEST_MAIN(TestMainLifecycle)
-#include "test_main_lifecycle.moc"
+#include "test_lifecycle.moc"

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <memory>
 
-#include "shell/app/uProjectCommands.h"
+#include "app/uProjectCommands.h"
 
 class TKelProject;
 class TfrmMain;
@@ -18,7 +18,7 @@ class TMainController : public QObject, public TProjectHooks {
   TMainController(TfrmMain& main, std::function<QString()> newProjectName);
   ~TMainController() override;
 
-  TProjectCommands& Commands() { return *commands_; }
+  TProjectCommands& Commands() { return *FCommands; }
 
   // Open-project dialog, then Open.
   void OpenWithDialog();
@@ -37,7 +37,7 @@ class TMainController : public QObject, public TProjectHooks {
   void ConnectActions();
   TKelProject* SceneProject() const;
 
-  TfrmMain& main_;
-  std::unique_ptr<TNullWorkPart> missing_[4];
-  std::unique_ptr<TProjectCommands> commands_;
+  TfrmMain& FMain;
+  std::unique_ptr<TNullWorkPart> FMissing[4];
+  std::unique_ptr<TProjectCommands> FCommands;
 };

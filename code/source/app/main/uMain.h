@@ -39,7 +39,7 @@ class TfrmMain : public TfrmBase {
   // --- work windows --------------------------------------------------------
   // The tab page a work window docks into (its HomeContainer).
   QWidget* WorkContainer(TWorkTab tab) const;
-  QTabWidget* WorkTabs() const { return pageWork_; }
+  QTabWidget* WorkTabs() const { return FPageWork; }
   // Registers the work window of a tab (it docks itself with CreateEmbedded).
   void SetWorkWindow(TWorkTab tab, TfrmBaseChild* window);
   TfrmBaseChild* WorkWindow(TWorkTab tab) const;
@@ -61,7 +61,7 @@ class TfrmMain : public TfrmBase {
   // True when a work window (or an extra source such as the code editor)
   // has unsaved edits.
   virtual bool IsProjectEdited() const;
-  void AddEditedSource(std::function<bool()> source) { editedSources_.append(std::move(source)); }
+  void AddEditedSource(std::function<bool()> source) { FEditedSources.append(std::move(source)); }
   // CommitEdits on the four work windows, scene first.
   void CommitAllEdits();
 
@@ -74,16 +74,16 @@ class TfrmMain : public TfrmBase {
   void SwitchLanguage(const QString& name);
 
   QAction* Action(const QString& name) const;  // by objectName, e.g. "actFile_New"
-  QMenu* MenuHistory() const { return menuHistory_; }
-  QMenu* MenuLanguage() const { return menuLanguage_; }
-  QMenu* MenuDemo() const { return menuDemo_; }
-  QMenu* MenuHelp() const { return menuHelp_; }
-  QMenu* MenuBrowser() const { return menuBrowser_; }
-  QMenu* MenuAddress() const { return menuAddress_; }
-  QToolBar* MenuToolBar() const { return tbMenu_; }
-  QToolBar* ShortcutToolBar() const { return tbShortcut_; }
-  QWidget* ToolBarPanel() const { return pnlToolbar_; }
-  QToolButton* OpenButton() const { return btnOpen_; }
+  QMenu* MenuHistory() const { return FMenuHistory; }
+  QMenu* MenuLanguage() const { return FMenuLanguage; }
+  QMenu* MenuDemo() const { return FMenuDemo; }
+  QMenu* MenuHelp() const { return FMenuHelp; }
+  QMenu* MenuBrowser() const { return FMenuBrowser; }
+  QMenu* MenuAddress() const { return FMenuAddress; }
+  QToolBar* MenuToolBar() const { return FTbMenu; }
+  QToolBar* ShortcutToolBar() const { return FTbShortcut; }
+  QWidget* ToolBarPanel() const { return FPnlToolbar; }
+  QToolButton* OpenButton() const { return FBtnOpen; }
 
   // Rebuilds demo and help menus and re-places the shortcut tool bar.
   void ApplyLanguage() override;
@@ -131,34 +131,34 @@ class TfrmMain : public TfrmBase {
   void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
   void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
 
-  QWidget* pnlToolbar_ = nullptr;
-  QToolBar* tbMenu_ = nullptr;
-  QToolBar* tbShortcut_ = nullptr;
-  QToolButton* btnOpen_ = nullptr;
-  QTabWidget* pageWork_ = nullptr;
-  QList<QWidget*> tabPages_;
-  QHash<QString, QAction*> actions_;
-  QMenu* menuProject_ = nullptr;
-  QMenu* menuHistory_ = nullptr;
-  QMenu* menuRun_ = nullptr;
-  QMenu* menuDir_ = nullptr;
-  QMenu* menuView_ = nullptr;
-  QMenu* menuLanguage_ = nullptr;
-  QMenu* menuDemo_ = nullptr;
-  QMenu* menuHelp_ = nullptr;
-  QMenu* menuBrowser_ = nullptr;
-  QMenu* menuAddress_ = nullptr;
-  QAction* miHistoryEmpty_ = nullptr;
-  QAction* miHistorySep_ = nullptr;
-  QAction* miLanguageNone_ = nullptr;
-  QAction* miDemoEmpty_ = nullptr;
-  QAction* miHelpSep_ = nullptr;
-  QPointer<TfrmBaseChild> workWindows_[4];
-  QHash<QAction*, QPointer<TfrmBaseFloat>> viewWindows_;
-  QList<QPointer<QWidget>> lockedWindows_;
-  QList<std::function<bool()>> editedSources_;
-  QList<QPointer<QWidget>> disabled_;
-  std::unique_ptr<TTextFontFile> font_;  // registered while the window lives
-  bool firstShown_ = false;
-  bool locked_ = false;
+  QWidget* FPnlToolbar = nullptr;
+  QToolBar* FTbMenu = nullptr;
+  QToolBar* FTbShortcut = nullptr;
+  QToolButton* FBtnOpen = nullptr;
+  QTabWidget* FPageWork = nullptr;
+  QList<QWidget*> FTabPages;
+  QHash<QString, QAction*> FActions;
+  QMenu* FMenuProject = nullptr;
+  QMenu* FMenuHistory = nullptr;
+  QMenu* FMenuRun = nullptr;
+  QMenu* FMenuDir = nullptr;
+  QMenu* FMenuView = nullptr;
+  QMenu* FMenuLanguage = nullptr;
+  QMenu* FMenuDemo = nullptr;
+  QMenu* FMenuHelp = nullptr;
+  QMenu* FMenuBrowser = nullptr;
+  QMenu* FMenuAddress = nullptr;
+  QAction* FMiHistoryEmpty = nullptr;
+  QAction* FMiHistorySep = nullptr;
+  QAction* FMiLanguageNone = nullptr;
+  QAction* FMiDemoEmpty = nullptr;
+  QAction* FMiHelpSep = nullptr;
+  QPointer<TfrmBaseChild> FWorkWindows[4];
+  QHash<QAction*, QPointer<TfrmBaseFloat>> FViewWindows;
+  QList<QPointer<QWidget>> FLockedWindows;
+  QList<std::function<bool()>> FEditedSources;
+  QList<QPointer<QWidget>> FDisabled;
+  std::unique_ptr<TTextFontFile> FFont;  // registered while the window lives
+  bool FFirstShown = false;
+  bool FLocked = false;
 };

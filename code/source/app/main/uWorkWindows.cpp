@@ -1,4 +1,4 @@
-#include "shell/main/uWorkWindows.h"
+#include "app/main/uWorkWindows.h"
 
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
@@ -11,7 +11,7 @@
 #include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uFrmResText.h"
 #include "resources/ui/uFrmResVoice.h"
-#include "shell/main/uMain.h"
+#include "app/main/uMain.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ TWindow* Embed(TfrmMain& main, TfrmMain::TWorkTab tab) {
 class TLookupHolder : public QObject {
  public:
   TLookupHolder(TfrmMain& main, TKelImgRes* images, TKelTxtRes* texts)
-      : QObject(&main), lookup_(images, texts) {
-    lookup_.Register();
+      : QObject(&main), FLookup(images, texts) {
+    FLookup.Register();
   }
 
  private:
-  TKelResCollectionsLookup lookup_;
+  TKelResCollectionsLookup FLookup;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/app/uProjectCommands.h"
+#include "app/uProjectCommands.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingHistory.h"
@@ -35,23 +35,23 @@ struct FakePart : TWorkPart {
 class TestProjectCommands : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir program_;
-  QStringList log_;
-  FakePart scene_{"scene", &log_}, image_{"image", &log_}, text_{"text", &log_},
-      voice_{"voice", &log_};
-  std::unique_ptr<TProjectCommands> cmds_;
-  int counter_ = 0;
+  QTemporaryDir FProgram;
+  QStringList FLog;
+  FakePart FScene{"scene", &FLog}, FImage{"image", &FLog}, FText{"text", &FLog},
+      FVoice{"voice", &FLog};
+  std::unique_ptr<TProjectCommands> FCmds;
+  int FCounter = 0;
 
  private slots:
   void init() {
-    SetProgramDir(program_.path());
-    App().History = new TSettingHistory(program_.path() + "/History.txt");
-    for (FakePart* p : {&scene_, &image_, &text_, &voice_}) { p->failOn.clear(); p->edited = false; }
-    cmds_ = std::make_unique<TProjectCommands>(scene_, image_, text_, voice_,
-                                               [this] { return QString("Game%1").arg(++counter_); });
+    SetProgramDir(FProgram.path());
+    App().History = new TSettingHistory(FProgram.path() + "/History.txt");
+    for (FakePart* p : {&FScene, &FImage, &FText, &FVoice}) { p->failOn.clear(); p->edited = false; }
+    FCmds = std::make_unique<TProjectCommands>(FScene, FImage, FText, FVoice,
+                                               [this] { return QString("Game%1").arg(++FCounter); });
     SetProjectState(psNone);
     ::SetProjectDir(QString());
-    log_.clear();
+    FLog.clear();
   }
   void cleanup() {
     delete App().History;
@@ -60,12 +60,12 @@ class TestProjectCommands : public QObject {
 
   void newProjectWithoutEditsLeavesNothingBehind() {
     TScopedScriptedMessages msgs;
-    QCOMPARE(cmds_->DoNewProject(), 0);
+    QCOMPARE(FCmds->DoNewProject(), 0);
     QCOMPARE(ProjectState(), psNew);
     const QString dir = ProjectDir();
-    QVERIFY(dir.startsWith(program_.path() + "/Projects/Game"));
+    QVERIFY(dir.startsWith(FProgram.path() + "/Projects/Game"));
     QVERIFY(QDir(dir).exists());
-    QCOMPARE(cmds_->DoCloseProject(), 0);
+    QCOMPARE(FCmds->DoCloseProject(), 0);
     QVERIFY(!QDir(dir).exists());
     QCOMPARE(msgs.Count(TScriptedMessages::kYesNoCancel), 0);
     QCOMPARE(ProjectState(), psNone);
@@ -87,11 +87,11 @@ class TestProjectCommands : public QObject {
     QFETCH(bool, folderKept);
     QFETCH(int, state);
     TScopedScriptedMessages msgs;
-    QCOMPARE(cmds_->DoNewProject(), 0);
+    QCOMPARE(FCmds->DoNewProject(), 0);
     const QString dir = ProjectDir();
-    text_.edited = true;
+    FText.edited = true;
     msgs.QueueAnswer(answer);
-    QCOMPARE(cmds_->DoCloseProject(), result);
+    QCOMPARE(FCmds->DoCloseProject(), result);
     QCOMPARE(msgs.Count(TScriptedMessages::kYesNoCancel), 1);
     QCOMPARE(QDir(dir).exists(), folderKept);
     QCOMPARE(int(ProjectState()), state);
@@ -99,22 +99,22 @@ class TestProjectCommands : public QObject {
 
   void failedSaveKeepsTheProjectOpen() {
     TScopedScriptedMessages msgs;
-    QCOMPARE(cmds_->DoNewProject(), 0);
-    log_.clear();
-    scene_.edited = true;
-    image_.failOn = "Save";
+    QCOMPARE(FCmds->DoNewProject(), 0);
+    FLog.clear();
+    FScene.edited = true;
+    FImage.failOn = "Save";
     msgs.QueueAnswer(mrYes);
-    QCOMPARE(cmds_->DoCloseProject(), -2);
+    QCOMPARE(FCmds->DoCloseProject(), -2);
     QCOMPARE(ProjectState(), psNew);
-    QVERIFY(!log_.contains("scene.Close"));
+    QVERIFY(!FLog.contains("scene.Close"));
   }
 
   void openRunsResourcesBeforeTheScene() {
     TScopedScriptedMessages msgs;
     QTemporaryDir project;
     QDir().mkpath(project.path() + "/save");
-    QCOMPARE(cmds_->DoOpenProject(project.path()), 0);
-    QCOMPARE(log_.filter(".Open"), (QStringList{"image.Open", "text.Open", "voice.Open", "scene.Open"}));
+    QCOMPARE(FCmds->DoOpenProject(project.path()), 0);
+    QCOMPARE(FLog.filter(".Open"), (QStringList{"image.Open", "text.Open", "voice.Open", "scene.Open"}));
     QCOMPARE(ProjectState(), psOpened);
     QCOMPARE(ProjectDir(), project.path() + "/");
     QCOMPARE(App().History->Folders().value(0), project.path() + "/");
@@ -134,17 +134,17 @@ class TestProjectCommands : public QObject {
     TScopedScriptedMessages msgs;
     QTemporaryDir project;
     QDir().mkpath(project.path() + "/save");
-    for (FakePart* p : {&scene_, &image_, &text_, &voice_})
+    for (FakePart* p : {&FScene, &FImage, &FText, &FVoice})
       if (p->name == part) p->failOn = "Open";
-    QCOMPARE(cmds_->DoOpenProject(project.path()), code);
+    QCOMPARE(FCmds->DoOpenProject(project.path()), code);
     QCOMPARE(ProjectState(), psNone);
   }
 
   void openingAMissingFolderKeepsTheCurrentProject() {
     TScopedScriptedMessages msgs;
-    QCOMPARE(cmds_->DoNewProject(), 0);
+    QCOMPARE(FCmds->DoNewProject(), 0);
     const QString dir = ProjectDir();
-    QCOMPARE(cmds_->DoOpenProject(program_.path() + "/nowhere"), -1);
+    QCOMPARE(FCmds->DoOpenProject(FProgram.path() + "/nowhere"), -1);
     QCOMPARE(msgs.Count(TScriptedMessages::kError), 1);
     QCOMPARE(ProjectDir(), dir);
     QCOMPARE(ProjectState(), psNew);
@@ -154,17 +154,17 @@ class TestProjectCommands : public QObject {
     TScopedScriptedMessages msgs;
     QTemporaryDir project;
     QDir().mkpath(project.path() + "/save");
-    QCOMPARE(cmds_->DoOpenProject(project.path()), 0);
+    QCOMPARE(FCmds->DoOpenProject(project.path()), 0);
     App().History->Clear();
-    log_.clear();
-    QCOMPARE(cmds_->DoSaveProject(), 0);
-    QVERIFY(log_.isEmpty());
+    FLog.clear();
+    QCOMPARE(FCmds->DoSaveProject(), 0);
+    QVERIFY(FLog.isEmpty());
     QVERIFY(App().History->Folders().isEmpty());
-    voice_.edited = true;
-    QCOMPARE(cmds_->DoSaveProject(), 0);
-    QCOMPARE(log_, (QStringList{"scene.Save", "image.Save", "text.Save", "voice.Save"}));
+    FVoice.edited = true;
+    QCOMPARE(FCmds->DoSaveProject(), 0);
+    QCOMPARE(FLog, (QStringList{"scene.Save", "image.Save", "text.Save", "voice.Save"}));
   }
 };
 
 QTEST_GUILESS_MAIN(TestProjectCommands)
-#include "test_app_projectcommands.moc"
+#include "test_projectcommands.moc"

@@ -1,10 +1,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "shell/main/uMain.h"
-#include "shell/main/uMainController.h"
-#include "shell/main/uWorkWindows.h"
-#include "shell/main/uStartup.h"
+#include "app/main/uMain.h"
+#include "app/main/uMainController.h"
+#include "app/main/uWorkWindows.h"
+#include "app/main/uStartup.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/ui/uDlgMessage.h"

@@ -5,6 +5,7 @@
 
 #include "model/uCopyCmm.h"
 #include "model/uSettingSpirit.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uProjectSetting.h"
@@ -110,4 +111,4 @@ class TestAppGlobals : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestAppGlobals)
-#include "test_app_globals.moc"
+#include "test_globals.moc"

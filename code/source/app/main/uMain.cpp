@@ -1,4 +1,4 @@
-#include "shell/main/uMain.h"
+#include "app/main/uMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,8 +62,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(pnlToolbar_);
-  column->addWidget(pageWork_, 1);
+  column->addWidget(FPnlToolbar);
+  column->addWidget(FPageWork, 1);
   column->addStretch(0);
 
   ConnectActions();
@@ -75,7 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
   if (const TSettingConfig* config = App().Config)
     QCoreApplication::setApplicationName(config->AppTitle());
   SetFixedDateFormats();
-  font_ = std::make_unique<TTextFontFile>();
+  FFont = std::make_unique<TTextFontFile>();
   SetProjectDir(QString());
   SetProjectState(psNone);
   LoadBackground();
@@ -101,12 +101,12 @@ QAction* TfrmMain::AddAction(const char* name, const QString& caption, const QKe
   action->setObjectName(QLatin1String(name));
   action->setShortcut(key);
   action->setShortcutContext(Qt::ApplicationShortcut);
-  actions_.insert(QLatin1String(name), action);
+  FActions.insert(QLatin1String(name), action);
   addAction(action);
   return action;
 }
 
-QAction* TfrmMain::Action(const QString& name) const { return actions_.value(name); }
+QAction* TfrmMain::Action(const QString& name) const { return FActions.value(name); }
 
 QMenu* TfrmMain::NewMenu(const char* name) {
   auto* menu = new QMenu(this);
@@ -151,78 +151,78 @@ void TfrmMain::BuildActions() {
 }
 
 void TfrmMain::BuildMenus() {
-  menuProject_ = NewMenu("menuProject");
+  FMenuProject = NewMenu("menuProject");
   for (const char* name : {"actFile_New", "actFile_Open", "actFile_Save", "actFile_Close"})
-    menuProject_->addAction(Action(QLatin1String(name)));
-  menuProject_->addSeparator();
-  menuProject_->addAction(Action(QStringLiteral("actFile_Exit")));
+    FMenuProject->addAction(Action(QLatin1String(name)));
+  FMenuProject->addSeparator();
+  FMenuProject->addAction(Action(QStringLiteral("actFile_Exit")));
 
-  menuHistory_ = NewMenu("menuHistory");
-  miHistoryEmpty_ = menuHistory_->addAction(tr("(no recent projects)"));
-  miHistoryEmpty_->setObjectName(QStringLiteral("miHistoryEmpty"));
-  miHistoryEmpty_->setEnabled(false);
-  menuHistory_->addAction(Action(QStringLiteral("actHistory_Clear")));
-  miHistorySep_ = menuHistory_->addSeparator();
-  connect(menuHistory_, &QMenu::aboutToShow, this,
-          [this] { MarkCurrentItems(menuHistory_, ProjectDir(), false); });
+  FMenuHistory = NewMenu("menuHistory");
+  FMiHistoryEmpty = FMenuHistory->addAction(tr("(no recent projects)"));
+  FMiHistoryEmpty->setObjectName(QStringLiteral("miHistoryEmpty"));
+  FMiHistoryEmpty->setEnabled(false);
+  FMenuHistory->addAction(Action(QStringLiteral("actHistory_Clear")));
+  FMiHistorySep = FMenuHistory->addSeparator();
+  connect(FMenuHistory, &QMenu::aboutToShow, this,
+          [this] { MarkCurrentItems(FMenuHistory, ProjectDir(), false); });
 
-  menuRun_ = NewMenu("menuRun");
+  FMenuRun = NewMenu("menuRun");
   for (const char* name : {"actRun_Refresh", "actRun_Run", "actRun_Http", "actRun_Param"})
-    menuRun_->addAction(Action(QLatin1String(name)));
+    FMenuRun->addAction(Action(QLatin1String(name)));
 
-  menuDir_ = NewMenu("menuDir");
+  FMenuDir = NewMenu("menuDir");
   for (const char* name : {"actDir_Projects", "actDir_Project", "actDir_Bmp", "actDir_Wav"})
-    menuDir_->addAction(Action(QLatin1String(name)));
+    FMenuDir->addAction(Action(QLatin1String(name)));
 
-  menuView_ = NewMenu("menuView");
+  FMenuView = NewMenu("menuView");
   for (const char* name : {"actView_UIDesign", "actView_CodeEdit", "actView_ImageRes",
                            "actView_TextRes", "actView_VoiceRes"})
-    menuView_->addAction(Action(QLatin1String(name)));
-  menuView_->addSeparator();
-  for (const char* name : kViewToggles) menuView_->addAction(Action(QLatin1String(name)));
-  connect(menuView_, &QMenu::aboutToShow, this, [this] {
-    for (auto it = viewWindows_.cbegin(); it != viewWindows_.cend(); ++it)
+    FMenuView->addAction(Action(QLatin1String(name)));
+  FMenuView->addSeparator();
+  for (const char* name : kViewToggles) FMenuView->addAction(Action(QLatin1String(name)));
+  connect(FMenuView, &QMenu::aboutToShow, this, [this] {
+    for (auto it = FViewWindows.cbegin(); it != FViewWindows.cend(); ++it)
       it.key()->setChecked(it.value() && it.value()->isVisible());
   });
 
-  menuLanguage_ = NewMenu("menuLanguage");
-  miLanguageNone_ = menuLanguage_->addAction(QStringLiteral("Chinese"));
-  miLanguageNone_->setObjectName(QStringLiteral("miLanguage"));
-  miLanguageNone_->setEnabled(false);
+  FMenuLanguage = NewMenu("menuLanguage");
+  FMiLanguageNone = FMenuLanguage->addAction(QStringLiteral("Chinese"));
+  FMiLanguageNone->setObjectName(QStringLiteral("miLanguage"));
+  FMiLanguageNone->setEnabled(false);
 
-  menuDemo_ = NewMenu("menuDemo");
-  miDemoEmpty_ = menuDemo_->addAction(tr("(no demos)"));
-  miDemoEmpty_->setObjectName(QStringLiteral("miDemoEmpty"));
-  miDemoEmpty_->setEnabled(false);
-  connect(menuDemo_, &QMenu::aboutToShow, this,
-          [this] { MarkCurrentItems(menuDemo_, ProjectDir(), true); });
+  FMenuDemo = NewMenu("menuDemo");
+  FMiDemoEmpty = FMenuDemo->addAction(tr("(no demos)"));
+  FMiDemoEmpty->setObjectName(QStringLiteral("miDemoEmpty"));
+  FMiDemoEmpty->setEnabled(false);
+  connect(FMenuDemo, &QMenu::aboutToShow, this,
+          [this] { MarkCurrentItems(FMenuDemo, ProjectDir(), true); });
 
-  menuHelp_ = NewMenu("menuHelp");
+  FMenuHelp = NewMenu("menuHelp");
   for (const char* name : {"actHelp_UIDesign", "actHelp_CodeEdit", "actHelp_FuncProp",
                            "actHelp_JSGrammar", "actHelp_Baedeker", "actHelp_HotKey"})
-    menuHelp_->addAction(Action(QLatin1String(name)));
-  miHelpSep_ = menuHelp_->addSeparator();
-  miHelpSep_->setObjectName(QStringLiteral("miHelpSep"));
+    FMenuHelp->addAction(Action(QLatin1String(name)));
+  FMiHelpSep = FMenuHelp->addSeparator();
+  FMiHelpSep->setObjectName(QStringLiteral("miHelpSep"));
   for (const char* name : {"actHelp_About", "actHelp_Version", "actHelp_Url"})
-    menuHelp_->addAction(Action(QLatin1String(name)));
+    FMenuHelp->addAction(Action(QLatin1String(name)));
 
-  menuBrowser_ = NewMenu("menuBrowser");
-  menuAddress_ = NewMenu("menuAddress");
+  FMenuBrowser = NewMenu("menuBrowser");
+  FMenuAddress = NewMenu("menuAddress");
 }
 
 QToolButton* TfrmMain::AddMenuButton(const char* name, const QString& caption, QMenu* menu) {
-  auto* button = new QToolButton(tbMenu_);
+  auto* button = new QToolButton(FTbMenu);
   button->setObjectName(QLatin1String(name));
   button->setText(caption);
   button->setMenu(menu);
   button->setPopupMode(QToolButton::InstantPopup);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  tbMenu_->addWidget(button);
+  FTbMenu->addWidget(button);
   return button;
 }
 
 QToolButton* TfrmMain::AddShortcutButton(QAction* action, QMenu* dropDown) {
-  auto* button = new QToolButton(tbShortcut_);
+  auto* button = new QToolButton(FTbShortcut);
   button->setObjectName(QStringLiteral("btn") + action->objectName().section(QLatin1Char('_'), 1));
   button->setDefaultAction(action);
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -230,61 +230,61 @@ QToolButton* TfrmMain::AddShortcutButton(QAction* action, QMenu* dropDown) {
     button->setMenu(dropDown);
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  tbShortcut_->addWidget(button);
+  FTbShortcut->addWidget(button);
   return button;
 }
 
 void TfrmMain::BuildToolBars() {
-  pnlToolbar_ = new QWidget(this);
-  pnlToolbar_->setObjectName(QStringLiteral("pnlToolbar"));
-  tbMenu_ = new QToolBar(pnlToolbar_);
-  tbMenu_->setObjectName(QStringLiteral("tbMenu"));
-  tbShortcut_ = new QToolBar(pnlToolbar_);
-  tbShortcut_->setObjectName(QStringLiteral("tbShortcut"));
+  FPnlToolbar = new QWidget(this);
+  FPnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
+  FTbMenu = new QToolBar(FPnlToolbar);
+  FTbMenu->setObjectName(QStringLiteral("tbMenu"));
+  FTbShortcut = new QToolBar(FPnlToolbar);
+  FTbShortcut->setObjectName(QStringLiteral("tbShortcut"));
 
-  AddMenuButton("btnMenuProject", tr("Project"), menuProject_);
-  AddMenuButton("btnMenuHistory", tr("History"), menuHistory_);
-  AddMenuButton("btnMenuRun", tr("Run"), menuRun_);
-  AddMenuButton("btnMenuDir", tr("Folders"), menuDir_);
-  AddMenuButton("btnMenuView", tr("View"), menuView_);
-  AddMenuButton("btnMenuLanguage", tr("Language"), menuLanguage_);
-  AddMenuButton("btnMenuDemo", tr("Demos"), menuDemo_);
-  AddMenuButton("btnMenuHelp", tr("Help"), menuHelp_);
+  AddMenuButton("btnMenuProject", tr("Project"), FMenuProject);
+  AddMenuButton("btnMenuHistory", tr("History"), FMenuHistory);
+  AddMenuButton("btnMenuRun", tr("Run"), FMenuRun);
+  AddMenuButton("btnMenuDir", tr("Folders"), FMenuDir);
+  AddMenuButton("btnMenuView", tr("View"), FMenuView);
+  AddMenuButton("btnMenuLanguage", tr("Language"), FMenuLanguage);
+  AddMenuButton("btnMenuDemo", tr("Demos"), FMenuDemo);
+  AddMenuButton("btnMenuHelp", tr("Help"), FMenuHelp);
 
   AddShortcutButton(Action(QStringLiteral("actFile_New")));
-  btnOpen_ = AddShortcutButton(Action(QStringLiteral("actFile_Open")), menuHistory_);
+  FBtnOpen = AddShortcutButton(Action(QStringLiteral("actFile_Open")), FMenuHistory);
   AddShortcutButton(Action(QStringLiteral("actFile_Close")));
-  tbShortcut_->addSeparator();
+  FTbShortcut->addSeparator();
   AddShortcutButton(Action(QStringLiteral("actFile_Save")));
   AddShortcutButton(Action(QStringLiteral("actRun_Refresh")));
-  AddShortcutButton(Action(QStringLiteral("actRun_Run")), menuBrowser_);
-  AddShortcutButton(Action(QStringLiteral("actRun_Http")), menuAddress_);
-  tbShortcut_->addSeparator();
+  AddShortcutButton(Action(QStringLiteral("actRun_Run")), FMenuBrowser);
+  AddShortcutButton(Action(QStringLiteral("actRun_Http")), FMenuAddress);
+  FTbShortcut->addSeparator();
   AddShortcutButton(Action(QStringLiteral("actDir_Projects")));
-  tbShortcut_->addSeparator();
+  FTbShortcut->addSeparator();
   AddShortcutButton(Action(QStringLiteral("actHelp_Url")));
 
   // The shortcut tool bar sits directly right of the menu tool bar.
-  auto* row = new QHBoxLayout(pnlToolbar_);
+  auto* row = new QHBoxLayout(FPnlToolbar);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  row->addWidget(tbMenu_);
-  row->addWidget(tbShortcut_);
+  row->addWidget(FTbMenu);
+  row->addWidget(FTbShortcut);
   row->addStretch(1);
 }
 
 void TfrmMain::BuildTabs() {
-  pageWork_ = new QTabWidget(this);
-  pageWork_->setObjectName(QStringLiteral("pageWork"));
+  FPageWork = new QTabWidget(this);
+  FPageWork->setObjectName(QStringLiteral("pageWork"));
   for (int i = 0; i < 4; ++i) {
-    auto* page = new QWidget(pageWork_);
+    auto* page = new QWidget(FPageWork);
     page->setObjectName(QLatin1String(kTabNames[i]));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    pageWork_->addTab(page, tr(kTabCaptions[i]));
-    tabPages_.append(page);
+    FPageWork->addTab(page, tr(kTabCaptions[i]));
+    FTabPages.append(page);
   }
-  connect(pageWork_, &QTabWidget::currentChanged, this, [this] { RefreshFloatWindows(); });
+  connect(FPageWork, &QTabWidget::currentChanged, this, [this] { RefreshFloatWindows(); });
 }
 
 void TfrmMain::ConnectActions() {
@@ -312,8 +312,8 @@ void TfrmMain::ConnectActions() {
   for (const char* name : kViewToggles) {
     QAction* action = Action(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, action] {
-      if (TfrmBaseFloat* window = viewWindows_.value(action)) window->ToggleVisible();
-      action->setChecked(viewWindows_.value(action) && viewWindows_.value(action)->isVisible());
+      if (TfrmBaseFloat* window = FViewWindows.value(action)) window->ToggleVisible();
+      action->setChecked(FViewWindows.value(action) && FViewWindows.value(action)->isVisible());
     });
   }
   on("actHelp_UIDesign", [] { ShowFolderInShell(ProgramDir() + QStringLiteral("Help/")); });
@@ -340,23 +340,23 @@ void TfrmMain::LoadBackground() {
 
 // --- work windows -----------------------------------------------------------
 
-QWidget* TfrmMain::WorkContainer(TWorkTab tab) const { return tabPages_.value(tab); }
+QWidget* TfrmMain::WorkContainer(TWorkTab tab) const { return FTabPages.value(tab); }
 
-void TfrmMain::SetWorkWindow(TWorkTab tab, TfrmBaseChild* window) { workWindows_[tab] = window; }
+void TfrmMain::SetWorkWindow(TWorkTab tab, TfrmBaseChild* window) { FWorkWindows[tab] = window; }
 
-TfrmBaseChild* TfrmMain::WorkWindow(TWorkTab tab) const { return workWindows_[tab]; }
+TfrmBaseChild* TfrmMain::WorkWindow(TWorkTab tab) const { return FWorkWindows[tab]; }
 
-void TfrmMain::ActivateTab(TWorkTab tab) { pageWork_->setCurrentIndex(tab); }
+void TfrmMain::ActivateTab(TWorkTab tab) { FPageWork->setCurrentIndex(tab); }
 
 void TfrmMain::SetViewWindow(QAction* action, TfrmBaseFloat* window) {
-  if (action) viewWindows_.insert(action, window);
+  if (action) FViewWindows.insert(action, window);
 }
 
-void TfrmMain::AddLockedWindow(QWidget* window) { lockedWindows_.append(window); }
+void TfrmMain::AddLockedWindow(QWidget* window) { FLockedWindows.append(window); }
 
 void TfrmMain::RefreshFloatWindows() {
-  const int index = pageWork_->currentIndex();
-  TfrmBaseChild* active = index >= 0 && index < 4 ? workWindows_[index].data() : nullptr;
+  const int index = FPageWork->currentIndex();
+  TfrmBaseChild* active = index >= 0 && index < 4 ? FWorkWindows[index].data() : nullptr;
   for (TfrmBase* w : TfrmBase::LiveWindows()) {
     auto* side = qobject_cast<TfrmBaseFloat*>(w);
     if (!side || qobject_cast<TfrmBaseChild*>(w) || !side->IsFloating()) continue;
@@ -386,17 +386,17 @@ void TfrmMain::SetProjectState(TProjectState state) {
   // With no project only the tab strip stays, so no work window shows.
   auto* column = static_cast<QVBoxLayout*>(layout());
   const bool open = state != psNone;
-  pageWork_->setMaximumHeight(open ? QWIDGETSIZE_MAX : kTabStripHeight);
+  FPageWork->setMaximumHeight(open ? QWIDGETSIZE_MAX : kTabStripHeight);
   if (column) {
-    column->setStretchFactor(pageWork_, open ? 1 : 0);
+    column->setStretchFactor(FPageWork, open ? 1 : 0);
     column->setStretch(column->count() - 1, open ? 0 : 1);
   }
 }
 
 bool TfrmMain::IsProjectEdited() const {
   for (int tab : {wtScene, wtImage, wtText, wtVoice})
-    if (workWindows_[tab] && workWindows_[tab]->IsEdited()) return true;
-  for (const auto& source : editedSources_)
+    if (FWorkWindows[tab] && FWorkWindows[tab]->IsEdited()) return true;
+  for (const auto& source : FEditedSources)
     if (source && source()) return true;
   return false;
 }
@@ -404,7 +404,7 @@ bool TfrmMain::IsProjectEdited() const {
 void TfrmMain::CommitAllEdits() {
   if (::ProjectState() == psNone) return;
   for (int tab : {wtScene, wtImage, wtText, wtVoice})
-    if (workWindows_[tab]) workWindows_[tab]->CommitEdits();
+    if (FWorkWindows[tab]) FWorkWindows[tab]->CommitEdits();
 }
 
 // --- menus -------------------------------------------------------------------
@@ -431,34 +431,34 @@ void TfrmMain::MarkCurrentItems(QMenu* menu, const QString& current, bool byHint
 }
 
 void TfrmMain::RebuildHistoryMenu() {
-  for (QAction* item : menuHistory_->actions())
+  for (QAction* item : FMenuHistory->actions())
     if (item->property(kListItem).toBool()) delete item;
   const QStringList folders = App().History ? App().History->Folders() : QStringList();
-  miHistoryEmpty_->setVisible(folders.isEmpty());
+  FMiHistoryEmpty->setVisible(folders.isEmpty());
   Action(QStringLiteral("actHistory_Clear"))->setVisible(!folders.isEmpty());
-  miHistorySep_->setVisible(!folders.isEmpty());
+  FMiHistorySep->setVisible(!folders.isEmpty());
   for (const QString& folder : folders) {
-    auto* item = new QAction(folder, menuHistory_);
+    auto* item = new QAction(folder, FMenuHistory);
     item->setToolTip(folder);
     item->setStatusTip(folder);
     item->setProperty(kListItem, true);
     connect(item, &QAction::triggered, this, [this, folder] { emit OpenProjectRequested(folder); });
-    menuHistory_->addAction(item);
+    FMenuHistory->addAction(item);
   }
 }
 
 void TfrmMain::RebuildLanguageMenu() {
-  for (QAction* item : menuLanguage_->actions())
+  for (QAction* item : FMenuLanguage->actions())
     if (item->property(kListItem).toBool()) delete item;
   const TSettingLanguage* tables = App().Language;
   if (!tables || tables->Languages().isEmpty()) {
-    miLanguageNone_->setVisible(true);  // the designed item, without a switch
+    FMiLanguageNone->setVisible(true);  // the designed item, without a switch
     return;
   }
-  miLanguageNone_->setVisible(false);
+  FMiLanguageNone->setVisible(false);
   const TSettLang_Language* current = tables->CurrentLanguage();
   for (const TSettLang_Language& language : tables->Languages()) {
-    auto* item = new QAction(language.Display, menuLanguage_);
+    auto* item = new QAction(language.Display, FMenuLanguage);
     item->setToolTip(language.Name);
     item->setStatusTip(language.Name);
     item->setCheckable(true);
@@ -466,7 +466,7 @@ void TfrmMain::RebuildLanguageMenu() {
     item->setProperty(kListItem, true);
     const QString name = language.Name;
     connect(item, &QAction::triggered, this, [this, name] { SwitchLanguage(name); });
-    menuLanguage_->addAction(item);
+    FMenuLanguage->addAction(item);
   }
 }
 
@@ -477,22 +477,22 @@ void TfrmMain::SwitchLanguage(const QString& name) {
 }
 
 void TfrmMain::RebuildDemoMenu() {
-  for (QAction* item : menuDemo_->actions())
-    if (item != miDemoEmpty_) delete item;
+  for (QAction* item : FMenuDemo->actions())
+    if (item != FMiDemoEmpty) delete item;
   const QStringList lines = App().Demo ? App().Demo->CurrentList() : QStringList();
-  miDemoEmpty_->setVisible(lines.isEmpty());
-  AddListItems(menuDemo_, lines, nullptr);
+  FMiDemoEmpty->setVisible(lines.isEmpty());
+  AddListItems(FMenuDemo, lines, nullptr);
 }
 
 void TfrmMain::RebuildHelpMenu() {
   const QStringList lines = App().Help ? App().Help->CurrentList() : QStringList();
   if (lines.isEmpty()) return;  // this language has no list: keep the menu as it is
-  for (QAction* item : menuHelp_->actions()) {
-    if (item == miHelpSep_) break;
-    menuHelp_->removeAction(item);
-    if (item->parent() == menuHelp_) delete item;
+  for (QAction* item : FMenuHelp->actions()) {
+    if (item == FMiHelpSep) break;
+    FMenuHelp->removeAction(item);
+    if (item->parent() == FMenuHelp) delete item;
   }
-  AddListItems(menuHelp_, lines, menuHelp_->actions().value(0));
+  AddListItems(FMenuHelp, lines, FMenuHelp->actions().value(0));
 }
 
 void TfrmMain::ApplyLanguage() {
@@ -508,34 +508,34 @@ void TfrmMain::UpdateActions() {
   const bool open = ::ProjectState() != psNone;
   Action(QStringLiteral("actFile_Save"))->setEnabled(open && IsProjectEdited());
   for (const char* name : kNeedProject) Action(QLatin1String(name))->setEnabled(open);
-  const bool scene = pageWork_->currentIndex() == wtScene;
+  const bool scene = FPageWork->currentIndex() == wtScene;
   for (const char* name : kViewToggles) Action(QLatin1String(name))->setEnabled(scene);
 }
 
 bool TfrmMain::DisableWindows() {
-  if (locked_) return false;
-  locked_ = true;
+  if (FLocked) return false;
+  FLocked = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QList<QWidget*> targets{this};
   for (TfrmBase* w : TfrmBase::LiveWindows())
     if (auto* side = qobject_cast<TfrmBaseFloat*>(w); side && side->IsFloating()) targets.append(side);
-  for (const auto& w : lockedWindows_)
+  for (const auto& w : FLockedWindows)
     if (w) targets.append(w);
-  disabled_.clear();
+  FDisabled.clear();
   for (QWidget* w : targets) {
     if (!w->isEnabled()) continue;  // leave what was disabled before as it was
     w->setEnabled(false);
-    disabled_.append(w);
+    FDisabled.append(w);
   }
   return true;
 }
 
 void TfrmMain::EnableWindows() {
-  if (!locked_) return;
-  locked_ = false;
-  for (const auto& w : disabled_)
+  if (!FLocked) return;
+  FLocked = false;
+  for (const auto& w : FDisabled)
     if (w) w->setEnabled(true);
-  disabled_.clear();
+  FDisabled.clear();
   QApplication::restoreOverrideCursor();
 }
 
@@ -552,7 +552,7 @@ void TfrmMain::ShowFolder(const QString& folder) {
 
 void TfrmMain::OnFirstShow() {
   // Every tab is laid out once; the scene tab ends up active.
-  for (int i = pageWork_->count() - 1; i >= 0; --i) pageWork_->setCurrentIndex(i);
+  for (int i = FPageWork->count() - 1; i >= 0; --i) FPageWork->setCurrentIndex(i);
   emit FirstShown();
   if (TdlgVersion::ShouldShowAtStart())
     QTimer::singleShot(1, this, [] { TdlgVersion::Execute(false); });
@@ -560,8 +560,8 @@ void TfrmMain::OnFirstShow() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   TfrmBase::showEvent(event);
-  if (firstShown_) return;
-  firstShown_ = true;
+  if (FFirstShown) return;
+  FFirstShown = true;
   OnFirstShow();
 }
 
@@ -572,13 +572,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  font_.reset();
+  FFont.reset();
   TfrmBase::closeEvent(event);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   TfrmBase::resizeEvent(event);
-  const int index = pageWork_->currentIndex();
-  if (index >= 0 && index < 4 && workWindows_[index] && workWindows_[index]->isVisible())
-    workWindows_[index]->ActivateView();
+  const int index = FPageWork->currentIndex();
+  if (index >= 0 && index < 4 && FWorkWindows[index] && FWorkWindows[index]->isVisible())
+    FWorkWindows[index]->ActivateView();
 }

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "shell/main/uMain.h"
-#include "shell/main/uStartup.h"
+#include "app/main/uMain.h"
+#include "app/main/uStartup.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uAppContext.h"
 #include "shell/uSettingConfig.h"
@@ -71,17 +71,17 @@ QAction* ItemNamed(const QMenu* menu, const QString& text) {
 class TestMainShell : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir dir_;
-  QString program_;
-  QStringList opened_;
+  QTemporaryDir FDir;
+  QString FProgram;
+  QStringList FOpened;
 
   void MakeStores() {
-    App().Config = new TSettingConfig(program_ + "System/Config.ini");
-    App().Local = new TSettingLocal(program_ + "Local.ini");
-    App().Demo = new TSettingDemo(program_ + "Demos/Demo.ini");
-    App().Help = new TSettingHelp(program_ + "Help/Help.ini");
-    App().History = new TSettingHistory(program_ + "History.txt");
-    App().Language = new TSettingLanguage(program_ + "System/Language/");
+    App().Config = new TSettingConfig(FProgram + "System/Config.ini");
+    App().Local = new TSettingLocal(FProgram + "Local.ini");
+    App().Demo = new TSettingDemo(FProgram + "Demos/Demo.ini");
+    App().Help = new TSettingHelp(FProgram + "Help/Help.ini");
+    App().History = new TSettingHistory(FProgram + "History.txt");
+    App().Language = new TSettingLanguage(FProgram + "System/Language/");
   }
   void FreeStores() {
     delete App().Config;
@@ -95,20 +95,20 @@ class TestMainShell : public QObject {
 
  private slots:
   void init() {
-    program_ = dir_.path() + "/program" + QString::number(QRandomGenerator::global()->generate()) + "/";
-    SetProgramDir(program_);
-    WriteFile(program_ + "System/Config.ini", "[System]\r\nAppTitle=Test Studio\r\n");
-    WriteFile(program_ + "Local.ini", "[System]\r\nLanguage=Chinese\r\n");
-    WriteFile(program_ + "Demos/Demo.ini",
+    FProgram = FDir.path() + "/program" + QString::number(QRandomGenerator::global()->generate()) + "/";
+    SetProgramDir(FProgram);
+    WriteFile(FProgram + "System/Config.ini", "[System]\r\nAppTitle=Test Studio\r\n");
+    WriteFile(FProgram + "Local.ini", "[System]\r\nLanguage=Chinese\r\n");
+    WriteFile(FProgram + "Demos/Demo.ini",
               "[Chinese]\r\n示例一=/demos/one\r\n示例二=/demos/two\r\n[English]\r\n");
-    WriteFile(program_ + "Help/Help.ini", "[English]\r\nManual=/help/manual.htm\r\n");
+    WriteFile(FProgram + "Help/Help.ini", "[English]\r\nManual=/help/manual.htm\r\n");
     const QString shipped = qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/System/Language/";
-    QDir().mkpath(program_ + "System/Language");
+    QDir().mkpath(FProgram + "System/Language");
     for (const QString& name : {"Chinese.xml", "English.xml"})
-      QVERIFY(QFile::copy(shipped + name, program_ + "System/Language/" + name));
+      QVERIFY(QFile::copy(shipped + name, FProgram + "System/Language/" + name));
     MakeStores();
-    opened_.clear();
-    SetShellOpener([this](const QString& target) { opened_ << target; });
+    FOpened.clear();
+    SetShellOpener([this](const QString& target) { FOpened << target; });
   }
   void cleanup() {
     SetShellOpener({});
@@ -126,7 +126,7 @@ class TestMainShell : public QObject {
     QCOMPARE(tabs, QStringList({"tabUIDesign", "tabResImage", "tabResVoice", "tabResText"}));
     QCOMPARE(main.WorkTabs()->tabText(0), QString("场景设计"));
 
-    const QString project = program_ + "Projects/Game1";
+    const QString project = FProgram + "Projects/Game1";
     main.SetProjectDir(project);
     QCOMPARE(ProjectDir(), project + "/");
     QVERIFY(QFileInfo(project).isDir());
@@ -161,7 +161,7 @@ class TestMainShell : public QObject {
 
   void withoutLanguagesTheMenuKeepsItsItem() {
     delete App().Language;
-    App().Language = new TSettingLanguage(program_ + "NoLanguages/");
+    App().Language = new TSettingLanguage(FProgram + "NoLanguages/");
     TfrmMain main;
     QCOMPARE(Texts(main.MenuLanguage()).size(), 1);
     QVERIFY(!main.MenuLanguage()->actions().first()->isEnabled());
@@ -173,7 +173,7 @@ class TestMainShell : public QObject {
     const QString empty = main.findChild<QAction*>("miDemoEmpty")->text();
     QCOMPARE(Texts(main.MenuDemo()), QStringList({"示例一", "示例二"}));
     ItemNamed(main.MenuDemo(), "示例二")->trigger();
-    QCOMPARE(opened_, QStringList({"/demos/two"}));
+    QCOMPARE(FOpened, QStringList({"/demos/two"}));
     main.SwitchLanguage("English");  // an empty section
     QCOMPARE(Texts(main.MenuDemo()).size(), 1);
     QVERIFY(main.findChild<QAction*>("miDemoEmpty")->isVisible());
@@ -190,7 +190,7 @@ class TestMainShell : public QObject {
     QCOMPARE(Texts(main.MenuHelp()),
              QStringList({"Manual", "About", "Version notes", "Web site"}));
     ItemNamed(main.MenuHelp(), "Manual")->trigger();
-    QCOMPARE(opened_, QStringList({"/help/manual.htm"}));
+    QCOMPARE(FOpened, QStringList({"/help/manual.htm"}));
     main.SwitchLanguage("Chinese");
     QCOMPARE(Texts(main.MenuHelp()).first(), QString("Manual"));
   }
@@ -284,7 +284,7 @@ class TestMainShell : public QObject {
   // the window has, with a property it takes.
   void shippedTextsNameRealComponents() {
     TScopedScriptedMessages messages;  // the version dialog reports its missing list
-    QDir().mkpath(program_ + "Projects");
+    QDir().mkpath(FProgram + "Projects");
     TfrmMain main;
     TdlgMessage ok(TdlgMessage::pgInfo, TdlgMessage::btOk, {"x"});
     TdlgMessage yesNoCancel(TdlgMessage::pgQuestion, TdlgMessage::btYesNoCancel, {"x"});
@@ -292,7 +292,7 @@ class TestMainShell : public QObject {
     TdlgHotKey hotKey;
     TfrmAbout about;
     TdlgVersion version(false);
-    TdlgOpenPrj open(program_ + "Projects/");
+    TdlgOpenPrj open(FProgram + "Projects/");
     const QList<QList<TfrmBase*>> windows = {
         {&main}, {&ok, &yesNoCancel, &changeId}, {&hotKey}, {&about}, {&version}, {&open}};
     for (const TSettLang_Language& lang : App().Language->Languages()) {
@@ -333,14 +333,14 @@ class TestMainShell : public QObject {
   }
 
   void bitmapFolderNeedsTheMarker() {
-    WriteFile(program_ + "System/Bitmap/Bitmap.xml", "<B/>");
-    WriteFile(program_ + "System/notdel.txt", "keep");
-    CleanBitmapFolder(program_);
-    QVERIFY(QFileInfo::exists(program_ + "System/Bitmap/Bitmap.xml"));
-    QFile::remove(program_ + "System/notdel.txt");
-    CleanBitmapFolder(program_);
-    QVERIFY(!QFileInfo::exists(program_ + "System/Bitmap"));
-    QVERIFY(QFileInfo::exists(program_ + "System/Config.ini"));  // only that folder goes
+    WriteFile(FProgram + "System/Bitmap/Bitmap.xml", "<B/>");
+    WriteFile(FProgram + "System/notdel.txt", "keep");
+    CleanBitmapFolder(FProgram);
+    QVERIFY(QFileInfo::exists(FProgram + "System/Bitmap/Bitmap.xml"));
+    QFile::remove(FProgram + "System/notdel.txt");
+    CleanBitmapFolder(FProgram);
+    QVERIFY(!QFileInfo::exists(FProgram + "System/Bitmap"));
+    QVERIFY(QFileInfo::exists(FProgram + "System/Config.ini"));  // only that folder goes
   }
 
   // Restoring the maximised main window keeps it usable instead of shrinking
@@ -355,4 +355,4 @@ class TestMainShell : public QObject {
 };
 
 QTEST_MAIN(TestMainShell)
-#include "test_main_shell.moc"
+#include "test_window.moc"

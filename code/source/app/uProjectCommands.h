@@ -35,7 +35,7 @@ class TProjectCommands {
   TProjectCommands(TWorkPart& scene, TWorkPart& image, TWorkPart& text, TWorkPart& voice,
                    std::function<QString()> newProjectName);
 
-  void SetHooks(TProjectHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
+  void SetHooks(TProjectHooks* hooks) { FHooks = hooks ? hooks : &FNoHooks; }
 
   // 0 on success; 1 to 4 name the work part that failed (scene, image,
   // text, voice); negative codes as each command says.
@@ -53,16 +53,16 @@ class TProjectCommands {
   void SetProjectDir(const QString& dir);
   void SetProjectState(TProjectState state);
 
-  TWorkPart& Scene() const { return scene_; }
+  TWorkPart& Scene() const { return FScene; }
 
  private:
   TWorkPart* Part(int index) const;  // 0 scene, 1 image, 2 text, 3 voice
 
-  TWorkPart& scene_;
-  TWorkPart& image_;
-  TWorkPart& text_;
-  TWorkPart& voice_;
-  std::function<QString()> newProjectName_;
-  TProjectHooks noHooks_;
-  TProjectHooks* hooks_ = &noHooks_;
+  TWorkPart& FScene;
+  TWorkPart& FImage;
+  TWorkPart& FText;
+  TWorkPart& FVoice;
+  std::function<QString()> FNewProjectName;
+  TProjectHooks FNoHooks;
+  TProjectHooks* FHooks = &FNoHooks;
 };

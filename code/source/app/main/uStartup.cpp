@@ -1,4 +1,4 @@
-#include "shell/main/uStartup.h"
+#include "app/main/uStartup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,18 +25,18 @@ namespace {
 // Shows every widget's hint with the program's own display time.
 class THintDuration : public QObject {
  public:
-  THintDuration(QObject* parent, int ms) : QObject(parent), ms_(ms) {}
+  THintDuration(QObject* parent, int ms) : QObject(parent), FMs(ms) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->toolTip().isEmpty()) return false;
     const auto* help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), ms_);
+    QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), FMs);
     return true;
   }
 
  private:
-  int ms_;
+  int FMs;
 };
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "app/uGlobals.h"
+
 #include "model/uCopyCmm.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"

@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 #include "run/uCliServe.h"
-#include "shell/app/uCliBuild.h"
+#include "app/uCliBuild.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/app/uCliBuild.h"
+#include "app/uCliBuild.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingDemo.h"
@@ -81,22 +82,22 @@ QMap<QString, QStringList> DemoFolders() {
 class TestDemo : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir tmp_;
-  int copies_ = 0;
+  QTemporaryDir FTmp;
+  int FCopies = 0;
 
   // A copy of a shipped demo without its built files, in a fresh parent
   // folder under the demo's own name (the project is named after its folder).
   QString CopyDemo(const QString& shipped) {
     const QString name = QDir(shipped).dirName();
-    const QString dir = QString("%1/work/%2/%3/").arg(tmp_.path()).arg(++copies_).arg(name);
+    const QString dir = QString("%1/work/%2/%3/").arg(FTmp.path()).arg(++FCopies).arg(name);
     CopyWithoutBuiltFiles(shipped, dir);
     return dir;
   }
 
  private slots:
   void initTestCase() {
-    QVERIFY(tmp_.isValid());
-    const QString program = tmp_.path() + "/program/";
+    QVERIFY(FTmp.isValid());
+    const QString program = FTmp.path() + "/program/";
     CopyTree(ProgramSource(), program);
     SetProgramDir(program);
     CreateGlobals();
@@ -178,4 +179,4 @@ class TestDemo : public QObject {
 };
 
 QTEST_MAIN(TestDemo)
-#include "test_app_demo.moc"
+#include "test_demo.moc"

@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/uKelScenePart.h"
-#include "shell/app/uCliBuild.h"
+#include "app/uCliBuild.h"
+#include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingLanguage.h"
@@ -22,7 +23,7 @@ namespace {
 
 using TJson = nlohmann::json;
 
-const QString kFixtures = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/data/clibuild/";
+const QString kFixtures = QStringLiteral(QX_TEST_SOURCE_DIR "/data/clibuild/");
 
 const QStringList kJsonFiles = {"quolvex_Project.json", "quolvex_Layer.json",
                                 "quolvex_GroupList.json", "quolvex_Object.json",
@@ -190,13 +191,13 @@ void OlderProjectRows() {
 class TestCliBuild : public QObject {
   Q_OBJECT
  private:
-  QTemporaryDir tmp_;
-  QString work_;
-  int copies_ = 0;
+  QTemporaryDir FTmp;
+  QString FWork;
+  int FCopies = 0;
 
   // A copy of a fixture project in a fresh parent folder, under `name`.
   QString CopyFixture(const QString& fixture, const QString& name) {
-    const QString dir = QString("%1/%2/%3/").arg(work_).arg(++copies_).arg(name);
+    const QString dir = QString("%1/%2/%3/").arg(FWork).arg(++FCopies).arg(name);
     CopyTree(kFixtures + fixture, dir);
     return dir;
   }
@@ -217,25 +218,25 @@ class TestCliBuild : public QObject {
   }
 
   // The clean current project, built once for the key-by-key rows.
-  QString builtCurrent_;
+  QString FBuiltCurrent;
   const QString& BuiltCurrent() {
-    if (builtCurrent_.isEmpty()) {
+    if (FBuiltCurrent.isEmpty()) {
       TScopedScriptedMessages msgs;
       const QString dir = CurrentProject();
-      if (BuildProjectFolder(dir) == cbrSuccess) builtCurrent_ = dir;
+      if (BuildProjectFolder(dir) == cbrSuccess) FBuiltCurrent = dir;
       else qWarning() << msgs.Errors();
     }
-    return builtCurrent_;
+    return FBuiltCurrent;
   }
-  QString builtOlder_;
+  QString FBuiltOlder;
   const QString& BuiltOlder() {
-    if (builtOlder_.isEmpty()) {
+    if (FBuiltOlder.isEmpty()) {
       TScopedScriptedMessages msgs;
       const QString dir = OlderProject();
-      if (BuildProjectFolder(dir) == cbrSuccess) builtOlder_ = dir;
+      if (BuildProjectFolder(dir) == cbrSuccess) FBuiltOlder = dir;
       else qWarning() << msgs.Errors();
     }
-    return builtOlder_;
+    return FBuiltOlder;
   }
 
   static void CheckJson(const QString& dir) {
@@ -258,10 +259,10 @@ class TestCliBuild : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(tmp_.isValid());
-    const QString program = tmp_.path() + "/program/";
+    QVERIFY(FTmp.isValid());
+    const QString program = FTmp.path() + "/program/";
     CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), program);
-    work_ = tmp_.path() + "/work";
+    FWork = FTmp.path() + "/work";
     SetProgramDir(program);
     CreateGlobals();
     SetProjectState(psNone);
@@ -442,7 +443,7 @@ class TestCliBuild : public QObject {
     TScopedScriptedMessages msgs;
     QString dir;
     if (scenario == "missing") {
-      dir = work_ + "/no/such/project/";
+      dir = FWork + "/no/such/project/";
     } else if (scenario == "noWav") {
       dir = OlderProject();
       QVERIFY(QDir(dir + "assets/wav").removeRecursively());
@@ -508,11 +509,11 @@ class TestCliBuild : public QObject {
     QByteArray err;
     QCOMPARE(run({"build", dir}, &err), 0);
     QVERIFY2(QFileInfo::exists(dir + "output/quolvex_data.min.js"), err.constData());
-    QCOMPARE(run({"build", work_ + "/nowhere"}, &err), 1);
+    QCOMPARE(run({"build", FWork + "/nowhere"}, &err), 1);
     QVERIFY2(!err.trimmed().isEmpty(), err.constData());
     QCOMPARE(run({"build"}, &err), 2);
   }
 };
 
 QTEST_MAIN(TestCliBuild)
-#include "test_app_clibuild.moc"
+#include "test_clibuild.moc"

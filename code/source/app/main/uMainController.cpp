@@ -1,4 +1,4 @@
-#include "shell/main/uMainController.h"
+#include "app/main/uMainController.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -11,7 +11,7 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "run/uHttpServer.h"
-#include "shell/main/uMain.h"
+#include "app/main/uMain.h"
 #include "shell/uProjectSetting.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgOpenPrj.h"
@@ -29,20 +29,20 @@ class TNullWorkPart : public TWorkPart {
 };
 
 TMainController::TMainController(TfrmMain& main, std::function<QString()> newProjectName)
-    : main_(main) {
+    : FMain(main) {
   TWorkPart* parts[4];
   const TfrmMain::TWorkTab tabs[4] = {TfrmMain::wtScene, TfrmMain::wtImage, TfrmMain::wtText,
                                       TfrmMain::wtVoice};
   for (int i = 0; i < 4; ++i) {
     parts[i] = main.WorkWindow(tabs[i]);
     if (!parts[i]) {
-      missing_[i] = std::make_unique<TNullWorkPart>();
-      parts[i] = missing_[i].get();
+      FMissing[i] = std::make_unique<TNullWorkPart>();
+      parts[i] = FMissing[i].get();
     }
   }
-  commands_ = std::make_unique<TProjectCommands>(*parts[0], *parts[1], *parts[2], *parts[3],
+  FCommands = std::make_unique<TProjectCommands>(*parts[0], *parts[1], *parts[2], *parts[3],
                                                  std::move(newProjectName));
-  commands_->SetHooks(this);
+  FCommands->SetHooks(this);
   ConnectActions();
   StartHttpServer();
 }
@@ -51,45 +51,45 @@ TMainController::~TMainController() { StopHttpServer(); }
 
 void TMainController::ConnectActions() {
   auto on = [this](const char* name, auto fn) {
-    if (QAction* action = main_.Action(QLatin1String(name)))
+    if (QAction* action = FMain.Action(QLatin1String(name)))
       connect(action, &QAction::triggered, this, fn);
   };
-  on("actFile_New", [this] { commands_->DoNewProject(); });
+  on("actFile_New", [this] { FCommands->DoNewProject(); });
   on("actFile_Open", [this] { OpenWithDialog(); });
-  on("actFile_Save", [this] { commands_->DoSaveProject(); });
-  on("actFile_Close", [this] { commands_->DoCloseProject(); });
-  on("actRun_Refresh", [this] { commands_->BuildAll(); });
+  on("actFile_Save", [this] { FCommands->DoSaveProject(); });
+  on("actFile_Close", [this] { FCommands->DoCloseProject(); });
+  on("actRun_Refresh", [this] { FCommands->BuildAll(); });
   on("actRun_Run", [this] { Run(); });
   on("actRun_Http", [] {
     QGuiApplication::clipboard()->setText(HttpAddress(
         App().ProjectSetting ? App().ProjectSetting->GameStartFile() : QString("index.html")));
   });
-  connect(&main_, &TfrmMain::FirstShown, this, [this] { commands_->DoNewProject(); });
-  connect(&main_, &TfrmMain::OpenProjectRequested, this,
-          [this](const QString& folder) { commands_->DoOpenProject(folder); });
-  connect(&main_, &TfrmMain::CloseRequested, this,
-          [this](bool* allow) { *allow = commands_->DoCloseProject() == 0; });
+  connect(&FMain, &TfrmMain::FirstShown, this, [this] { FCommands->DoNewProject(); });
+  connect(&FMain, &TfrmMain::OpenProjectRequested, this,
+          [this](const QString& folder) { FCommands->DoOpenProject(folder); });
+  connect(&FMain, &TfrmMain::CloseRequested, this,
+          [this](bool* allow) { *allow = FCommands->DoCloseProject() == 0; });
 }
 
 void TMainController::OpenWithDialog() {
-  const QString folder = TdlgOpenPrj::Execute(main_.OpenButton());
-  if (!folder.isEmpty()) commands_->DoOpenProject(folder);
+  const QString folder = TdlgOpenPrj::Execute(FMain.OpenButton());
+  if (!folder.isEmpty()) FCommands->DoOpenProject(folder);
 }
 
 void TMainController::Run() {
-  if (!commands_->BuildAll()) return;
+  if (!FCommands->BuildAll()) return;
   const QString page =
       App().ProjectSetting ? App().ProjectSetting->GameStartFile() : QString("index.html");
   QDesktopServices::openUrl(QUrl(HttpAddress(page)));
 }
 
-void TMainController::ProjectDirChanged(const QString& dir) { main_.SetProjectDir(dir); }
-void TMainController::ProjectStateChanged(TProjectState state) { main_.SetProjectState(state); }
-void TMainController::HistoryChanged() { main_.RebuildHistoryMenu(); }
-void TMainController::RefreshFloatingWindows() { main_.RefreshFloatWindows(); }
+void TMainController::ProjectDirChanged(const QString& dir) { FMain.SetProjectDir(dir); }
+void TMainController::ProjectStateChanged(TProjectState state) { FMain.SetProjectState(state); }
+void TMainController::HistoryChanged() { FMain.RebuildHistoryMenu(); }
+void TMainController::RefreshFloatingWindows() { FMain.RefreshFloatWindows(); }
 
 TKelProject* TMainController::SceneProject() const {
-  auto* design = qobject_cast<TfrmUIDesign*>(main_.WorkWindow(TfrmMain::wtScene));
+  auto* design = qobject_cast<TfrmUIDesign*>(FMain.WorkWindow(TfrmMain::wtScene));
   return design ? design->Project() : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/app/uCliBuild.h"
+#include "app/uCliBuild.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include "resources/uKelResPart.h"
 #include "resources/uKelTxtRes.h"
 #include "resources/uKelVoiRes.h"
-#include "shell/app/uProjectCommands.h"
+#include "app/uProjectCommands.h"
 #include "shell/uAppContext.h"
 #include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
