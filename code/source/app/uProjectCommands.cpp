@@ -5,7 +5,7 @@
 
 #include "model/uCopyCmm.h"
 #include "run/uDataScript.h"
-#include "shell/uConvertV1.h"
+#include "app/uConvertV1.h"
 #include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
 #include "shell/uProjectFolders.h"

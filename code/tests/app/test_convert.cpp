@@ -5,7 +5,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "shell/uConvertV1.h"
+#include "app/uConvertV1.h"
 #include "shell/uMessages.h"
 
 // Projects of the first format: old JSON outputs in, current XML files out.

@@ -1,4 +1,4 @@
-#include "shell/uConvertV1.h"
+#include "app/uConvertV1.h"
 
 #include <QDateTime>
 #include <QDir>
