@@ -72,7 +72,10 @@ TdlgRunParam::TdlgRunParam(QWidget* parent) : TfrmBaseDialog(parent) {
   cmbStartFile->setInsertPolicy(QComboBox::NoInsert);
   btnStartFile = new QPushButton(QStringLiteral("..."), this);
   btnStartFile->setObjectName(QStringLiteral("btnStartFile"));
-  for (QPushButton* browse : {btnExplorer, btnStartFile}) browse->setAutoDefault(false);
+  for (QPushButton* browse : {btnExplorer, btnStartFile}) {
+    browse->setAutoDefault(false);
+    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(browse->text()) + 24);
+  }
 
   auto* grid = new QGridLayout;
   grid->addWidget(lblExplorer, 0, 0);
@@ -180,6 +183,7 @@ QString TdlgRunParam::AskBrowserFile(const QString& startFolder) {
   QFileDialog dialog(this, CaptionOf(lblExplorer), startFolder);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the filter below needs Qt's own dialog
   dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(CaptionOf(lblExplorer) + QStringLiteral(" (*)"));
   dialog.setProxyModel(new TBrowserFileFilter(&dialog));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
