@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "run/uProjectAddress.h"
+#include "run/uRunAddress.h"
 #include "run/uWebServer.h"
 #include "shell/uAppContext.h"
 #include "shell/uSettingConfig.h"
@@ -38,4 +40,15 @@ int HttpPort() {
   return server.IsActive() ? server.Port() : ConfiguredPort();
 }
 
-QString HttpAddress(const QString& page) { return HttpServer().Address(page); }
+QString HttpAddress(const QString& page) {
+  return PageAddress(LocalHostFor(HttpServer().Host()), HttpPort(),
+                     ProjectWebPath(ProgramDir(), ProjectDir()), page);
+}
+
+QString HttpNetworkAddress(const QString& page) {
+  TWebServer& server = HttpServer();
+  if (!server.IsActive()) return QString();
+  const QString host = NetworkHostFor(server.Host(), TWebServer::DefaultHost());
+  if (host.isEmpty()) return QString();
+  return PageAddress(host, server.Port(), ProjectWebPath(ProgramDir(), ProjectDir()), page);
+}

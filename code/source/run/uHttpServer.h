@@ -17,5 +17,11 @@ void StopHttpServer();
 
 // The bound port; while the server is off, the configured first port.
 int HttpPort();
-// The browser's address of a page of the open project (see TWebServer::Address).
+// The address at which a browser on this machine opens a page of the open
+// project (a path relative to the project folder); a project outside the
+// program folder has the server's own path for the open project.
 QString HttpAddress(const QString& page);
+// The same page's address for other devices of the local network; empty
+// unless the user has the server listen on a network address (Config.ini
+// "HttpHost") and it runs.
+QString HttpNetworkAddress(const QString& page);

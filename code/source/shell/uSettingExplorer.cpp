@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "shell/uFileHelpers.h"
+#include "shell/uDesktopEntry.h"
 
 namespace {
 QStringList SplitPathList(const QString& text) {
@@ -12,41 +12,6 @@ QStringList SplitPathList(const QString& text) {
   for (const QString& dir : text.split(QLatin1Char(':'), Qt::SkipEmptyParts))
     if (!dirs.contains(dir)) dirs.append(dir);
   return dirs;
-}
-
-// Splits an "Exec" value into arguments: blanks separate them, double quotes
-// group them and a backslash escapes the next character inside quotes.
-QStringList SplitExec(const QString& exec) {
-  QStringList args;
-  QString current;
-  bool inQuotes = false, hasArg = false;
-  for (qsizetype i = 0; i < exec.size(); ++i) {
-    const QChar c = exec.at(i);
-    if (inQuotes) {
-      if (c == QLatin1Char('\\') && i + 1 < exec.size()) {
-        current += exec.at(++i);
-      } else if (c == QLatin1Char('"')) {
-        inQuotes = false;
-      } else {
-        current += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      inQuotes = hasArg = true;
-    } else if (c.isSpace()) {
-      if (hasArg) args.append(current);
-      current.clear();
-      hasArg = false;
-    } else {
-      current += c;
-      hasArg = true;
-    }
-  }
-  if (hasArg) args.append(current);
-  return args;
-}
-
-bool IsFieldCode(const QString& arg) {
-  return arg.size() == 2 && arg.at(0) == QLatin1Char('%');
 }
 
 QString FindProgram(const QString& name, const QStringList& pathDirs) {
@@ -57,12 +22,12 @@ QString FindProgram(const QString& name, const QStringList& pathDirs) {
   return QString();
 }
 
-bool ListContains(const QString& list, const QString& item) {
-  for (const QString& part : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    if (part.trimmed().compare(item, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
 }  // namespace
+
+bool TSettingExplorer::IsLauncher(const QString& program) {
+  static const QStringList kLaunchers = {"flatpak", "snap", "sh", "bash", "gtk-launch"};
+  return kLaunchers.contains(QFileInfo(program).fileName());
+}
 
 TSettingExplorer::TSettingExplorer() : TSettingExplorer(DefaultPlaces()) {}
 
@@ -104,36 +69,30 @@ TSettingExplorer::TSearchPlaces TSettingExplorer::DefaultPlaces() {
 }
 
 void TSettingExplorer::ScanDesktopFile(const QString& file, const QStringList& pathDirs) {
-  bool inEntry = false;
-  QString type, exec, categories, mimeTypes, hidden;
-  for (const QString& line : ReadTextLines(file)) {
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char('['))) {
-      inEntry = t == QLatin1String("[Desktop Entry]");
-      continue;
-    }
-    const int eq = t.indexOf(QLatin1Char('='));
-    if (!inEntry || eq <= 0) continue;
-    const QString key = t.left(eq).trimmed();
-    const QString value = t.mid(eq + 1).trimmed();
-    if (key == QLatin1String("Type")) type = value;
-    else if (key == QLatin1String("Exec")) exec = value;
-    else if (key == QLatin1String("Categories")) categories = value;
-    else if (key == QLatin1String("MimeType")) mimeTypes = value;
-    else if (key == QLatin1String("Hidden")) hidden = value;
-  }
-  if (!type.isEmpty() && type != QLatin1String("Application")) return;
-  if (hidden.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return;
-  const bool browser = ListContains(categories, QStringLiteral("WebBrowser")) ||
-                       ListContains(mimeTypes, QStringLiteral("x-scheme-handler/http"));
+  const TDesktopEntry entry(file);
+  if (!entry.IsVisibleApplication()) return;
+  const bool browser = entry.ListContains(QStringLiteral("Categories"), QStringLiteral("WebBrowser")) ||
+                       entry.ListContains(QStringLiteral("MimeType"), QStringLiteral("x-scheme-handler/http"));
   if (!browser) return;
-  const QString program = ProgramOfExec(exec, pathDirs);
-  if (!program.isEmpty()) Add(program);
+  const QString icon = entry.Value(QStringLiteral("Icon"));
+  const QString program = ProgramOfExec(entry.Value(QStringLiteral("Exec")), pathDirs);
+  if (!program.isEmpty()) {
+    Add(program, icon);
+    return;
+  }
+  // A browser started through a launcher (a sandbox, a shell) is run by its
+  // entry's whole command line, so the entry itself is listed.
+  const QStringList args = entry.ExecArgs();
+  if (args.isEmpty() || !IsLauncher(args.first())) return;
+  const QString launcher = args.first();
+  const bool found = QDir::isAbsolutePath(launcher) ? QFileInfo(launcher).isExecutable()
+                                                    : !FindProgram(launcher, pathDirs).isEmpty();
+  if (found) Add(file, icon);
 }
 
 QString TSettingExplorer::ProgramOfExec(const QString& exec, const QStringList& pathDirs) {
-  QStringList args = SplitExec(exec);
-  args.removeIf(IsFieldCode);
+  QStringList args = TDesktopEntry::SplitExec(exec);
+  args.removeIf(TDesktopEntry::IsFieldCode);
   // "env VAR=value ... program" starts the program with a changed environment.
   if (!args.isEmpty() && QFileInfo(args.first()).fileName() == QLatin1String("env")) {
     args.removeFirst();
@@ -143,9 +102,7 @@ QString TSettingExplorer::ProgramOfExec(const QString& exec, const QStringList& 
   }
   if (args.isEmpty()) return QString();
   const QString program = args.first();
-  // Launchers that need more arguments than the one address Run passes.
-  static const QStringList kLaunchers = {"flatpak", "snap", "sh", "bash", "gtk-launch"};
-  if (kLaunchers.contains(QFileInfo(program).fileName())) return QString();
+  if (IsLauncher(program)) return QString();
   if (QDir::isAbsolutePath(program)) return QDir::cleanPath(program);
   if (program.contains(QLatin1Char('/'))) return QString();
   return FindProgram(program, pathDirs);
@@ -157,14 +114,14 @@ int TSettingExplorer::IndexOfPath(const QString& path) const {
   return -1;
 }
 
-bool TSettingExplorer::Add(const QString& path) {
+bool TSettingExplorer::Add(const QString& path, const QString& icon) {
   if (path.isEmpty() || IndexOfPath(path) >= 0) return false;
   const QString canonical = QFileInfo(path).canonicalFilePath();
   if (!canonical.isEmpty()) {
     for (const TSettExpl_Explorer& item : FItems)
       if (QFileInfo(item.Path).canonicalFilePath() == canonical) return false;
   }
-  FItems.append(TSettExpl_Explorer{QFileInfo(path).completeBaseName(), path});
+  FItems.append(TSettExpl_Explorer{QFileInfo(path).completeBaseName(), path, icon});
   return true;
 }
 

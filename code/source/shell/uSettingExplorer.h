@@ -2,13 +2,18 @@
 // The web browsers installed on this machine, found once at start from the
 // desktop entries of web browsers and from well-known browser programs on the
 // search path. The folders searched can be given, so the search is testable.
+//
+// A browser is listed by its program; one that its desktop entry starts
+// through a launcher (a sandbox such as flatpak or snap, a shell) is listed
+// by the entry file itself, which Run starts by the entry's command line.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 struct TSettExpl_Explorer {
   QString Name;  // program file name without extension
-  QString Path;  // full path of the program
+  QString Path;  // full path of the program (or of its desktop entry)
+  QString Icon;  // the desktop entry's icon: a theme name or a file; may be empty
 };
 
 class TSettingExplorer {
@@ -37,14 +42,16 @@ class TSettingExplorer {
 
   // Adds an entry unless one with the same path (letter case ignored, or the
   // same file through links) is listed; Name = file name without extension.
-  bool Add(const QString& path);
+  bool Add(const QString& path, const QString& icon = QString());
 
   // Program named by the "Exec" line of a desktop entry, resolved through
-  // the folders when it is not absolute; empty when none.
+  // the folders when it is not absolute; empty when none, and for a
+  // launcher.
   static QString ProgramOfExec(const QString& exec, const QStringList& pathDirs);
+  // Programs that start another program named by their further arguments.
+  static bool IsLauncher(const QString& program);
 
  private:
-  void ScanDesktopDir(const QString& dir, const QStringList& pathDirs);
   void ScanDesktopFile(const QString& file, const QStringList& pathDirs);
   QList<TSettExpl_Explorer> FItems;
 };

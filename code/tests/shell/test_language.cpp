@@ -166,7 +166,9 @@ class TestLanguage : public QObject {
           {"Msg_DiffResImgSize1", {"{id}", "{nw}", "{nh}", "{ow}", "{oh}"}},
           {"Msg_DiffResImgSize8", {"{id}"}},
           {"Msg_DiffResImgSize9", {"{nw}", "{nh}", "{ow}", "{oh}"}},
-          {"Msg_DiffResImgSize10", {"{nh}", "{nv}", "{nt}", "{oh}", "{ov}", "{ot}"}}};
+          {"Msg_DiffResImgSize10", {"{nh}", "{nv}", "{nt}", "{oh}", "{ov}", "{ot}"}},
+          {"Err_RunBrowser", {"{browser}"}},
+          {"Err_RunBrowserExit", {"{code}"}}};
       for (const auto& [key, marks] : placeholders)
         for (const QString& mark : marks)
           QVERIFY2(lang->Msg.Find(key).contains(mark), qPrintable(name + " " + key + " " + mark));

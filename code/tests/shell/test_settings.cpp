@@ -365,8 +365,14 @@ class TestSettings : public QObject {
                "[Desktop Entry]\nExec=" + opt.toUtf8() + "viewer %f\nCategories=Graphics;\n");
     WriteBytes(system + "d-removed.desktop",
                "[Desktop Entry]\nHidden=true\nExec=" + opt.toUtf8() + "viewer\nCategories=WebBrowser;\n");
+    // Started through a launcher: listed as the entry itself, when the
+    // launcher is installed.
+    MakeExecutable(bin + "flatpak");
     WriteBytes(system + "e-flatpak.desktop",
-               "[Desktop Entry]\nExec=/usr/bin/flatpak run org.x.Browser %u\nCategories=WebBrowser;\n");
+               "[Desktop Entry]\nExec=flatpak run org.x.Browser @@u %u @@\nIcon=org.x.Browser\n"
+               "Categories=WebBrowser;\n");
+    WriteBytes(system + "e-snap.desktop",
+               "[Desktop Entry]\nExec=" + root.toUtf8() + "nowhere/snap run web %u\nCategories=WebBrowser;\n");
     WriteBytes(system + "f-missing.desktop",
                "[Desktop Entry]\nExec=" + root.toUtf8() + "gone/browser %u\nCategories=WebBrowser;\n");
     WriteBytes(system + "g-garbage.desktop", QByteArray("\xff\x00[Desktop Entry\nExec", 20));
@@ -382,14 +388,15 @@ class TestSettings : public QObject {
       names << e.Name;
       paths << e.Path;
     }
-    QCOMPARE(names, (QStringList{"firefox", "chromium-browser", "Brows.er", "browser"}));
+    QCOMPARE(names, (QStringList{"firefox", "chromium-browser", "Brows.er", "e-flatpak", "browser"}));
     QCOMPARE(paths, (QStringList{bin + "firefox", bin + "chromium-browser", opt + "Brows.er.sh",
-                                 root + "gone/browser"}));
+                                 system + "e-flatpak.desktop", root + "gone/browser"}));
+    QCOMPARE(explorer.Item(3).Icon, QString("org.x.Browser"));
     QCOMPARE(explorer.IndexOfPath(bin + "FireFox"), 0);
     QCOMPARE(explorer.IndexOfPath("/none"), -1);
-    QCOMPARE(explorer.ExistingItems().size(), 3);  // the missing program is not offered
+    QCOMPARE(explorer.ExistingItems().size(), 4);  // the missing program is not offered
     QVERIFY(!explorer.Add(bin + "FIREFOX"));  // listed already, letter case aside
-    QCOMPARE(explorer.Count(), 4);
+    QCOMPARE(explorer.Count(), 5);
   }
 
   void explorerExecLines_data() {

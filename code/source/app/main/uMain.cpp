@@ -15,11 +15,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "run/uHttpServer.h"
+#include "run/ui/uDlgQrCode.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uFileHelpers.h"
 #include "shell/uProjectFolders.h"
+#include "shell/uProjectSetting.h"
 #include "shell/uSettingConfig.h"
 #include "shell/uSettingDemo.h"
+#include "shell/uSettingExplorer.h"
 #include "shell/uSettingHelp.h"
 #include "shell/uSettingHistory.h"
 #include "shell/uSettingLanguage.h"
@@ -48,6 +52,19 @@ const char* const kMakerUrl = "https://quolvex.example/";
 
 // Items a rebuilt list menu adds carry this property, so a rebuild can find them.
 const char* const kListItem = "qxListItem";
+
+// A menu shows "&" as a mnemonic mark; a path or address keeps its own.
+QString MenuText(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+QString StartPage() {
+  return App().ProjectSetting ? App().ProjectSetting->GameStartFile() : QStringLiteral("index.html");
+}
+
+// The desktop entry's icon, else the icon theme's for the program name.
+QIcon BrowserIcon(const TSettExpl_Explorer& browser) {
+  if (QDir::isAbsolutePath(browser.Icon)) return QIcon(browser.Icon);
+  return QIcon::fromTheme(browser.Icon.isEmpty() ? browser.Name : browser.Icon);
+}
 
 }  // namespace
 
@@ -81,6 +98,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmBase(parent) {
   LoadBackground();
   RebuildHistoryMenu();
   RebuildLanguageMenu();
+  RebuildBrowserMenu();
 
   SetWindowsLockHooks([this] { DisableWindows(); }, [this] { EnableWindows(); });
   auto* idle = new QTimer(this);
@@ -207,7 +225,31 @@ void TfrmMain::BuildMenus() {
     FMenuHelp->addAction(Action(QLatin1String(name)));
 
   FMenuBrowser = NewMenu("menuBrowser");
+  FMiBrowserSep = FMenuBrowser->addSeparator();
+  FMiOtherBrowser = FMenuBrowser->addAction(tr("Other Browser ..."));
+  FMiOtherBrowser->setObjectName(QStringLiteral("miOtherBrowser"));
+  connect(FMiOtherBrowser, &QAction::triggered, this,
+          [this] { Action(QStringLiteral("actRun_Param"))->trigger(); });
+  connect(FMenuBrowser, &QMenu::aboutToShow, this, [this] { MarkCurrentBrowser(); });
+
   FMenuAddress = NewMenu("menuAddress");
+  FMiHttpAddress = FMenuAddress->addAction(QString());
+  FMiHttpAddress->setObjectName(QStringLiteral("miHttpAddress"));
+  connect(FMiHttpAddress, &QAction::triggered, this, [this] {
+    Action(QStringLiteral("actRun_Http"))->trigger();
+    Action(QStringLiteral("actRun_Run"))->trigger();
+  });
+  FMiNetSep = FMenuAddress->addSeparator();
+  FMiNetAddressTitle = FMenuAddress->addAction(tr("On the local network (QR code for a phone):"));
+  FMiNetAddressTitle->setObjectName(QStringLiteral("miNetAddressTitle"));
+  FMiNetAddressTitle->setEnabled(false);
+  FMiNetAddress = FMenuAddress->addAction(QString());
+  FMiNetAddress->setObjectName(QStringLiteral("miNetAddress"));
+  connect(FMiNetAddress, &QAction::triggered, this,
+          [this] { TdlgQrCode::ShowAddress(FMiNetAddress->data().toString()); });
+  FNetworkAddress = [](const QString& page) { return HttpNetworkAddress(page); };
+  for (QAction* item : {FMiNetSep, FMiNetAddressTitle, FMiNetAddress}) item->setVisible(false);
+  connect(FMenuAddress, &QMenu::aboutToShow, this, [this] { PrepareAddressMenu(); });
 }
 
 QToolButton* TfrmMain::AddMenuButton(const char* name, const QString& caption, QMenu* menu) {
@@ -468,6 +510,56 @@ void TfrmMain::RebuildLanguageMenu() {
     connect(item, &QAction::triggered, this, [this, name] { SwitchLanguage(name); });
     FMenuLanguage->addAction(item);
   }
+}
+
+QAction* TfrmMain::NewBrowserItem(const QString& caption, const QString& path, const QIcon& icon) {
+  auto* item = new QAction(icon, MenuText(caption), FMenuBrowser);
+  item->setToolTip(path);
+  item->setStatusTip(path);
+  item->setCheckable(true);
+  item->setProperty(kListItem, true);
+  connect(item, &QAction::triggered, this, [this, path] {
+    if (TSettingLocal* local = App().Local) local->SetExplorer(path);
+    Action(QStringLiteral("actRun_Run"))->trigger();
+  });
+  return item;
+}
+
+void TfrmMain::RebuildBrowserMenu() {
+  for (QAction* item : FMenuBrowser->actions())
+    if (item->property(kListItem).toBool()) delete item;
+  const QList<TSettExpl_Explorer> browsers =
+      App().Explorer ? App().Explorer->ExistingItems() : QList<TSettExpl_Explorer>();
+  for (const TSettExpl_Explorer& browser : browsers)
+    FMenuBrowser->insertAction(FMiBrowserSep, NewBrowserItem(browser.Name, browser.Path, BrowserIcon(browser)));
+  FMiBrowserSep->setVisible(!browsers.isEmpty());
+}
+
+// The current browser carries the check mark; a browser that is not listed
+// (typed by hand) gets an item of its own at the top, once.
+void TfrmMain::MarkCurrentBrowser() {
+  const QString current = App().Local ? App().Local->GetExplorer() : QString();
+  bool found = false;
+  for (QAction* item : FMenuBrowser->actions()) {
+    if (!item->property(kListItem).toBool()) continue;
+    const bool mine = !current.isEmpty() && item->toolTip() == current;
+    item->setChecked(mine);
+    found = found || mine;
+  }
+  if (found || current.isEmpty()) return;
+  QAction* item = NewBrowserItem(current, current, QIcon());
+  item->setChecked(true);
+  FMenuBrowser->insertAction(FMenuBrowser->actions().value(0), item);
+  FMiBrowserSep->setVisible(true);
+}
+
+void TfrmMain::PrepareAddressMenu() {
+  FMiHttpAddress->setText(MenuText(HttpAddress(StartPage())));
+  const QString network = ::ProjectState() != psNone && FNetworkAddress ? FNetworkAddress(StartPage()) : QString();
+  FMiHttpAddress->setEnabled(::ProjectState() != psNone);
+  for (QAction* item : {FMiNetSep, FMiNetAddressTitle, FMiNetAddress}) item->setVisible(!network.isEmpty());
+  FMiNetAddress->setText(MenuText(network));
+  FMiNetAddress->setData(network);
 }
 
 void TfrmMain::SwitchLanguage(const QString& name) {

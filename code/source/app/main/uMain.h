@@ -70,6 +70,14 @@ class TfrmMain : public TfrmBase {
   void RebuildLanguageMenu();
   void RebuildDemoMenu();
   void RebuildHelpMenu();
+  // One item per existing browser (choosing one makes it the browser of Run
+  // and runs), then "Other browser ..." for the run parameters.
+  void RebuildBrowserMenu();
+  // Where the address menu gets the start page's address on the local
+  // network (empty: none); the web server's by default.
+  void SetNetworkAddressSource(std::function<QString(const QString& page)> source) {
+    FNetworkAddress = std::move(source);
+  }
   // Writes the language into the user settings and re-applies every window.
   void SwitchLanguage(const QString& name);
 
@@ -130,6 +138,9 @@ class TfrmMain : public TfrmBase {
   void UpdateCaption();
   void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
   void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
+  QAction* NewBrowserItem(const QString& caption, const QString& path, const QIcon& icon);
+  void MarkCurrentBrowser();
+  void PrepareAddressMenu();
 
   QWidget* FPnlToolbar = nullptr;
   QToolBar* FTbMenu = nullptr;
@@ -153,6 +164,13 @@ class TfrmMain : public TfrmBase {
   QAction* FMiLanguageNone = nullptr;
   QAction* FMiDemoEmpty = nullptr;
   QAction* FMiHelpSep = nullptr;
+  QAction* FMiBrowserSep = nullptr;
+  QAction* FMiOtherBrowser = nullptr;
+  QAction* FMiHttpAddress = nullptr;
+  QAction* FMiNetSep = nullptr;
+  QAction* FMiNetAddressTitle = nullptr;
+  QAction* FMiNetAddress = nullptr;
+  std::function<QString(const QString&)> FNetworkAddress;
   QPointer<TfrmBaseChild> FWorkWindows[4];
   QHash<QAction*, QPointer<TfrmBaseFloat>> FViewWindows;
   QList<QPointer<QWidget>> FLockedWindows;

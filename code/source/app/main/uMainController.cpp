@@ -2,16 +2,13 @@
 
 #include <QAction>
 #include <QToolButton>
-#include <QClipboard>
-#include <QDesktopServices>
-#include <QGuiApplication>
-#include <QUrl>
 
 #include "design/ui/uUIDesign.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "run/uHttpServer.h"
 #include "app/main/uMain.h"
+#include "app/main/uRunCommands.h"
 #include "shell/uProjectSetting.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgOpenPrj.h"
@@ -44,6 +41,7 @@ TMainController::TMainController(TfrmMain& main, std::function<QString()> newPro
                                                  std::move(newProjectName));
   FCommands->SetHooks(this);
   ConnectActions();
+  FRun = std::make_unique<TRunCommands>(main, *FCommands);
   StartHttpServer();
 }
 
@@ -59,11 +57,6 @@ void TMainController::ConnectActions() {
   on("actFile_Save", [this] { FCommands->DoSaveProject(); });
   on("actFile_Close", [this] { FCommands->DoCloseProject(); });
   on("actRun_Refresh", [this] { FCommands->BuildAll(); });
-  on("actRun_Run", [this] { Run(); });
-  on("actRun_Http", [] {
-    QGuiApplication::clipboard()->setText(HttpAddress(
-        App().ProjectSetting ? App().ProjectSetting->GameStartFile() : QString("index.html")));
-  });
   connect(&FMain, &TfrmMain::FirstShown, this, [this] { FCommands->DoNewProject(); });
   connect(&FMain, &TfrmMain::OpenProjectRequested, this,
           [this](const QString& folder) { FCommands->DoOpenProject(folder); });
@@ -74,13 +67,6 @@ void TMainController::ConnectActions() {
 void TMainController::OpenWithDialog() {
   const QString folder = TdlgOpenPrj::Execute(FMain.OpenButton());
   if (!folder.isEmpty()) FCommands->DoOpenProject(folder);
-}
-
-void TMainController::Run() {
-  if (!FCommands->BuildAll()) return;
-  const QString page =
-      App().ProjectSetting ? App().ProjectSetting->GameStartFile() : QString("index.html");
-  QDesktopServices::openUrl(QUrl(HttpAddress(page)));
 }
 
 void TMainController::ProjectDirChanged(const QString& dir) { FMain.SetProjectDir(dir); }

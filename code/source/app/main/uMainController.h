@@ -10,6 +10,7 @@
 class TKelProject;
 class TfrmMain;
 class TNullWorkPart;
+class TRunCommands;
 
 class TMainController : public QObject, public TProjectHooks {
   Q_OBJECT
@@ -22,8 +23,8 @@ class TMainController : public QObject, public TProjectHooks {
 
   // Open-project dialog, then Open.
   void OpenWithDialog();
-  // Refresh, then the start page in the desktop's browser.
-  void Run();
+  // Run, Copy address and Run parameters.
+  TRunCommands& RunCommands() { return *FRun; }
 
   // TProjectHooks
   void ProjectDirChanged(const QString& dir) override;
@@ -40,4 +41,5 @@ class TMainController : public QObject, public TProjectHooks {
   TfrmMain& FMain;
   std::unique_ptr<TNullWorkPart> FMissing[4];
   std::unique_ptr<TProjectCommands> FCommands;
+  std::unique_ptr<TRunCommands> FRun;
 };
