@@ -5,6 +5,7 @@
 import { Spirit, KIND, KIND_NAMES } from "./scene.js";
 import { measureText } from "./text.js";
 import { readFile, writeFile } from "./files.js";
+import { textFrames } from "./kinds.js";
 
 let runtime = null;  // set by bind() when the scene is running
 
@@ -26,6 +27,25 @@ function autoSize(s) {
   if (!s._autoSize || !s._text) return;
   const size = measureText(s, runtime ? runtime.stage.fontName : "");
   s._resize(size.w, size.h);
+}
+
+// A number strip keeps the width each character takes, or takes the size
+// of its frames when it is sized by its picture, as in the designer.
+function setNumberText(s, text) {
+  const image = s._image;
+  if (image && s._sizeCalcMode === 0) {
+    const perRow = int(image.w);
+    const per = s._frameText.length ? Math.trunc(s._w / s._frameText.length) : perRow > 0 ? Math.trunc(s._w / perRow) : s._w;
+    s._frameText = text;
+    s._resize(per * (text.length || Math.max(perRow, 1)), s._h);
+  } else if (image && s._sizeCalcMode === 2) {
+    const frames = textFrames(text, image.content || "").length;
+    const fw = Math.trunc(int(image.w_all) / Math.max(1, int(image.w))), fh = Math.trunc(int(image.h_all) / Math.max(1, int(image.h)));
+    s._frameText = text;
+    s._resize(frames ? fw * frames : int(image.w_all), frames ? fh : int(image.h_all));
+  }
+  s._frameText = text;
+  s._stale = true;
 }
 
 // Calls back with the result and also returns a promise of it.
@@ -74,8 +94,7 @@ Object.assign(Spirit.prototype, {
       this._stale = true;
       autoSize(this);
     } else if (this._kind === KIND.number) {
-      this._frameText = text;
-      this._stale = true;
+      setNumberText(this, text);
     } else {
       return;
     }

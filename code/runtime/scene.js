@@ -123,7 +123,9 @@ export class Spirit {
       this._coord = { parent: int(p.OriginID), parentPos: ORIGIN_CODES[int(p.OriginPos, 1)] || 0,
                       selfPos: ORIGIN_CODES[int(p.SelfPos, 1)] || 0, relaX: int(p.offX), relaY: int(p.offY) };
     }
-    this._size = extra && int(extra.SizeCalcMode) === 1 ? {
+    // 0 absolute, 1 relative (below), 2 the size of the picture.
+    this._sizeCalcMode = extra ? int(extra.SizeCalcMode) : 0;
+    this._size = this._sizeCalcMode === 1 ? {
       parent: int(extra.SizeParentID), widthMode: int(extra.WidthCalcMode), heightMode: int(extra.HeightCalcMode),
       relaWidth: int(extra.SizeRelaWidth), relaHeight: int(extra.SizeRelaHeight),
     } : null;
