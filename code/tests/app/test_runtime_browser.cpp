@@ -24,8 +24,8 @@
 namespace {
 
 const QString kFixture = QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_scene/");
-constexpr int kTextInkSlack = 3;
-constexpr double kInkRatioMin = 0.6, kInkRatioMax = 1.6;
+constexpr int kTextInkSlack = 2;
+constexpr double kInkRatioMin = 0.75, kInkRatioMax = 1.4;
 
 QByteArray Bytes(const QString& path) {
   QFile f(path);
@@ -185,7 +185,7 @@ class TestRuntimeBrowser : public QObject {
     QVERIFY2(differing == 0, qPrintable(QString("%1 pixels outside text differ:\n").arg(differing) + faults.join('\n')));
 
     for (const QRect& t : texts) {
-      // The background is the pixel the two agree on most at the corners.
+      // The background: the text's top-left pixel, which no glyph reaches.
       const QRgb back = ref.pixel(t.topLeft());
       auto ink = [&](const QImage& img, int& count) {
         QRect box;

@@ -69,7 +69,8 @@
     title.setText("A much longer title");
     check("auto-size text grows", title.text() === "A much longer title" && title.width() > w, [w, title.width()]);
     q.spirit(4).setText("7");
-    check("number text", q.spirit(4).text() === "7");
+    // A number strip keeps the width of each character: 48 / 4 for one.
+    check("number text", q.spirit(4).text() === "7" && q.spirit(4).width() === 12, q.spirit(4).width());
     var front = q.spirit(15);
     check("order", front.order() === 8);
     front.sendToBack();
@@ -121,7 +122,8 @@
     var once = 0, frames = 0, lastDt = -1;
     q.after(30, function () { once++; });
     var every = q.everyFrame(function (dt) { frames++; lastDt = dt; });
-    await wait(300);
+    // Frames come as the browser draws them: wait for a few.
+    for (var i = 0; i < 40 && frames < 3; i++) await wait(100);
     check("spirit timer", called("ontimer_4").length >= 3 && called("ontimer_4")[0].args[0] === q.spirit(4), called("ontimer_4").length);
     check("after", once === 1);
     check("every frame", frames >= 3 && lastDt > 0, [frames, lastDt]);
