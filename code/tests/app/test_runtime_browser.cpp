@@ -93,6 +93,14 @@ class TestRuntimeBrowser : public QObject {
     return p.readAllStandardOutput();
   }
 
+  // A test page's "<pre id="result">N passed, N failed" and its failures.
+  static void CheckPageReport(const QString& dom, int atLeast) {
+    static const QRegularExpression result("<pre id=\"result\">(\\d+) passed, (\\d+) failed([^<]*)</pre>");
+    const auto m = result.match(dom);
+    QVERIFY2(m.hasMatch(), qPrintable(dom.left(2000)));
+    QVERIFY2(m.captured(2) == "0" && m.captured(1).toInt() >= atLeast, qPrintable(m.captured(0)));
+  }
+
   QImage Screenshot(QSize window) {
     const QString file = FWork.filePath(QString("shot-%1x%2.png").arg(window.width()).arg(window.height()));
     Chromium("index.html", window, {"--screenshot=" + file});
@@ -218,15 +226,21 @@ class TestRuntimeBrowser : public QObject {
     }
   }
 
+  // The demo, played by a test page put beside its own start page.
+  void demoPlays() {
+    QTemporaryDir demo(FProgram + "Projects/demo-test-XXXXXX");
+    const QString dir = demo.path() + "/";
+    CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/Demos/StarCatch/", dir);
+    CopyTree(QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_demo/"), dir);
+    const QString page = "../" + QDir(dir).dirName() + "/demo_test.html";
+    CheckPageReport(QString::fromUtf8(Chromium(page, QSize(640, 400), {"--dump-dom"})), 10);
+  }
+
   // The event page reports its own checks; the API it lists is compared
   // with the editor's engine function list.
   void eventPagePasses() {
     const QString dom = QString::fromUtf8(Chromium("events.html", QSize(640, 480), {"--dump-dom"}));
-    static const QRegularExpression result("<pre id=\"result\">(\\d+) passed, (\\d+) failed([^<]*)</pre>");
-    const auto m = result.match(dom);
-    QVERIFY2(m.hasMatch(), qPrintable(dom.left(2000)));
-    QVERIFY2(m.captured(2) == "0", qPrintable(m.captured(0)));
-    QVERIFY(m.captured(1).toInt() >= 40);
+    CheckPageReport(dom, 40);
     QVERIFY2(QFileInfo::exists(FDir + "WebFile/test/a.txt"), "the page's write did not reach the project");
 
     static const QRegularExpression api("<pre id=\"api\">([^<]*)</pre>");

@@ -170,6 +170,32 @@ class TestSceneRender : public QObject {
     QVERIFY(RenderProjectFolder(FTmp.filePath("nothing-here")).isNull());
     QCOMPARE(msgs.Errors().size(), 1);
   }
+
+  // The command: what it was asked is checked before anything is drawn, and
+  // nothing is written when the drawing failed.
+  void renderCommandExitCodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("drawn") << QStringList{"@project", "@out"} << 0 << true;
+    QTest::newRow("drawn at a size") << QStringList{"@project", "@out", "--size", "100x50"} << 0 << true;
+    QTest::newRow("no output file") << QStringList{"@project"} << 2 << false;
+    QTest::newRow("bad size") << QStringList{"@project", "@out", "--size", "100"} << 2 << false;
+    QTest::newRow("unknown option") << QStringList{"@project", "@out", "--scale"} << 2 << false;
+    QTest::newRow("no project") << QStringList{"@missing", "@out"} << 1 << false;
+  }
+  void renderCommandExitCodes() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(bool, written);
+    const QString out = FTmp.filePath(QString("out-%1.png").arg(++FCopies));
+    for (QString& a : args)
+      a = a == "@project" ? Project() : a == "@out" ? out : a == "@missing" ? FTmp.filePath("missing") : a;
+    TScopedScriptedMessages msgs;
+    QCOMPARE(RunRenderCommand(args), code);
+    QCOMPARE(QFileInfo::exists(out), written);
+    if (args.contains("--size") && written) QCOMPARE(QImage(out).size(), QSize(100, 50));
+  }
 };
 
 QTEST_MAIN(TestSceneRender)
