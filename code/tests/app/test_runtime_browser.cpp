@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/copy_tree.h"
+
 // The browser runtime in a real browser: a project with every spirit kind
 // (data/runtime_scene/) is built and served by quolvex-cli from the staged
 // program folder, and headless Chromium shows it. Its screenshots must match
@@ -24,22 +26,14 @@
 namespace {
 
 const QString kFixture = QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_scene/");
+// The helpers of the test pages, copied into each project's "js/".
+const QString kPageCheck = QStringLiteral(QX_TEST_SOURCE_DIR "/data/page_check.js");
 constexpr int kTextInkSlack = 2;
 constexpr double kInkRatioMin = 0.75, kInkRatioMax = 1.4;
 
 QByteArray Bytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).path());
-    QFile::copy(src, dst);
-  }
 }
 
 int FreePort() {
@@ -123,6 +117,7 @@ class TestRuntimeBrowser : public QObject {
     QVERIFY(FProject->isValid());
     FDir = FProject->path() + "/";
     CopyTree(kFixture, FDir);
+    QVERIFY(QFile::copy(kPageCheck, FDir + "js/page_check.js"));
     QByteArray out;
     QCOMPARE(Cli({"build", FDir}, &out), 0);
     for (const char* file : {"output/quolvex_data.min.js", "output/quolvex_Render.json", "output/quolvex_Stamp.json"})
@@ -232,6 +227,7 @@ class TestRuntimeBrowser : public QObject {
     const QString dir = demo.path() + "/";
     CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/Demos/StarCatch/", dir);
     CopyTree(QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_demo/"), dir);
+    QVERIFY(QFile::copy(kPageCheck, dir + "js/page_check.js"));
     const QString page = "../" + QDir(dir).dirName() + "/demo_test.html";
     CheckPageReport(QString::fromUtf8(Chromium(page, QSize(640, 400), {"--dump-dom"})), 10);
   }

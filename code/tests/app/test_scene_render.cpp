@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "common/copy_tree.h"
 #include <nlohmann/json.hpp>
 
 #include "app/uCliBuild.h"
@@ -22,16 +24,6 @@ namespace {
 using TJson = nlohmann::json;
 
 const QString kFixture = QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_scene/");
-
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).path());
-    QFile::copy(src, dst);
-  }
-}
 
 TJson ReadJson(const QString& path) {
   QFile f(path);

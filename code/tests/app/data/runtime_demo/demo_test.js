@@ -2,27 +2,7 @@
 // arrow keys, a star that lands in it scores and sounds, a star that falls
 // past sounds, a click on a star catches it. Writes "N passed, N failed".
 (function () {
-  var passed = 0, failures = [];
-  function check(name, ok, detail) {
-    if (ok) passed++;
-    else failures.push(name + (detail === undefined ? "" : ": " + JSON.stringify(detail)));
-  }
-  function wait(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
-  async function until(test, ms) {
-    for (var t = 0; t < ms && !test(); t += 50) await wait(50);
-    return test();
-  }
-  function client(x, y) {
-    var s = Math.min(innerWidth / quolvex.screenWidth(), innerHeight / quolvex.screenHeight());
-    return { clientX: Math.floor((innerWidth - quolvex.screenWidth() * s) / 2) + (x + 0.5) * s,
-             clientY: Math.floor((innerHeight - quolvex.screenHeight() * s) / 2) + (y + 0.5) * s };
-  }
-  function pointer(type, x, y) {
-    var p = client(x, y);
-    document.querySelector("canvas").dispatchEvent(new PointerEvent(type, {
-      clientX: p.clientX, clientY: p.clientY, pointerId: 1, bubbles: true, isPrimary: true }));
-  }
-  function key(type, k) { window.dispatchEvent(new KeyboardEvent(type, { key: k, code: k, bubbles: true })); }
+  var check = pageCheck.check, until = pageCheck.until, pointer = pageCheck.pointer, key = pageCheck.key;
 
   var sounds = [];
   var play = quolvex.playSound;
@@ -78,9 +58,6 @@
   var start = quolvex_face.onstart;
   quolvex_face.onstart = function () {
     start();
-    run().catch(function (e) { failures.push("threw: " + e); }).then(function () {
-      document.getElementById("result").textContent =
-        passed + " passed, " + failures.length + " failed\n" + failures.join("\n");
-    });
+    pageCheck.report(run);
   };
 })();

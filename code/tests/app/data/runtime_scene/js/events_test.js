@@ -4,12 +4,7 @@
 // parameter counts into #api.
 (function () {
   var calls = [];
-  var passed = 0, failures = [];
-  function check(name, ok, detail) {
-    if (ok) passed++;
-    else failures.push(name + (detail === undefined ? "" : ": " + JSON.stringify(detail)));
-  }
-  function wait(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+  var check = pageCheck.check, wait = pageCheck.wait, pointer = pageCheck.pointer, key = pageCheck.key;
   function record(name) {
     return function () { calls.push({ name: name, args: Array.prototype.slice.call(arguments) }); };
   }
@@ -19,18 +14,6 @@
   ["mousedown_2", "mouseup_2", "mousemove_2", "mousedown_1", "mousedown", "mouseup", "mousemove", "keydown", "keyup", "ontimer_4"]
     .forEach(function (n) { face[n] = record(n); });
 
-  // A screen point as the window sees it (the scene is fitted into the window).
-  function client(x, y) {
-    var s = Math.min(innerWidth / quolvex.screenWidth(), innerHeight / quolvex.screenHeight());
-    return { clientX: Math.floor((innerWidth - quolvex.screenWidth() * s) / 2) + (x + 0.5) * s,
-             clientY: Math.floor((innerHeight - quolvex.screenHeight() * s) / 2) + (y + 0.5) * s };
-  }
-  function pointer(type, x, y) {
-    var p = client(x, y);
-    document.querySelector("canvas").dispatchEvent(new PointerEvent(type, {
-      clientX: p.clientX, clientY: p.clientY, pointerId: 1, bubbles: true, isPrimary: true }));
-  }
-  function key(type, k) { window.dispatchEvent(new KeyboardEvent(type, { key: k, code: k, bubbles: true })); }
   function ids(list) { return list.map(function (s) { return s.id(); }); }
 
   async function run() {
@@ -163,9 +146,6 @@
 
   face.onstart = function () {
     listApi();
-    run().catch(function (e) { failures.push("threw: " + e); }).then(function () {
-      document.getElementById("result").textContent =
-        passed + " passed, " + failures.length + " failed\n" + failures.join("\n");
-    });
+    pageCheck.report(run);
   };
 })();
