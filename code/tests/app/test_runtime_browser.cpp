@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -87,12 +88,36 @@ class TestRuntimeBrowser : public QObject {
     return p.readAllStandardOutput();
   }
 
-  // A test page's "<pre id="result">N passed, N failed" and its failures.
-  static void CheckPageReport(const QString& dom, int atLeast) {
-    static const QRegularExpression result("<pre id=\"result\">(\\d+) passed, (\\d+) failed([^<]*)</pre>");
-    const auto m = result.match(dom);
-    QVERIFY2(m.hasMatch(), qPrintable(dom.left(2000)));
-    QVERIFY2(m.captured(2) == "0" && m.captured(1).toInt() >= atLeast, qPrintable(m.captured(0)));
+  // Opens a test page in real time (its frames and timers run as in a
+  // player's browser) and waits for the report it writes through the data
+  // command into "WebFile/report/<page>.txt" of the served project (the
+  // data command writes there for every page); checks its "N passed,
+  // N failed" line and returns the report.
+  QString RunPage(const QString& page, QSize window, int atLeast) {
+    const QString report = FDir + "WebFile/report/" + QFileInfo(page).fileName() + ".txt";
+    QFile::remove(report);
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.start(FChromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                              "--user-data-dir=" + profile.path(), "--remote-debugging-port=0",
+                              "--autoplay-policy=no-user-gesture-required",
+                              QString("--window-size=%1,%2").arg(window.width()).arg(window.height()),
+                              FUrl + page});
+    QDeadlineTimer deadline(90000);
+    while (!QFileInfo::exists(report) && !deadline.hasExpired() && browser.state() != QProcess::NotRunning)
+      QTest::qWait(100);
+    QTest::qWait(100);  // the report is written in one go, but let the rename land
+    browser.kill();
+    browser.waitForFinished();
+    const QString text = QString::fromUtf8(Bytes(report));
+    static const QRegularExpression line("^(\\d+) passed, (\\d+) failed");
+    const auto m = line.match(text);
+    [&] {
+      QVERIFY2(m.hasMatch(), qPrintable(page + ": no report"));
+      QVERIFY2(m.captured(2) == "0" && m.captured(1).toInt() >= atLeast, qPrintable(page + ": " + text));
+    }();
+    return text;
   }
 
   QImage Screenshot(QSize window) {
@@ -228,21 +253,16 @@ class TestRuntimeBrowser : public QObject {
     CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/Demos/StarCatch/", dir);
     CopyTree(QStringLiteral(QX_TEST_SOURCE_DIR "/data/runtime_demo/"), dir);
     QVERIFY(QFile::copy(kPageCheck, dir + "js/page_check.js"));
-    const QString page = "../" + QDir(dir).dirName() + "/demo_test.html";
-    CheckPageReport(QString::fromUtf8(Chromium(page, QSize(640, 400), {"--dump-dom"})), 10);
+    RunPage("../" + QDir(dir).dirName() + "/demo_test.html", QSize(640, 400), 10);
   }
 
   // The event page reports its own checks; the API it lists is compared
   // with the editor's engine function list.
   void eventPagePasses() {
-    const QString dom = QString::fromUtf8(Chromium("events.html", QSize(640, 480), {"--dump-dom"}));
-    CheckPageReport(dom, 40);
+    RunPage("events.html", QSize(640, 480), 40);
+    if (QTest::currentTestFailed()) return;
     QVERIFY2(QFileInfo::exists(FDir + "WebFile/test/a.txt"), "the page's write did not reach the project");
-
-    static const QRegularExpression api("<pre id=\"api\">([^<]*)</pre>");
-    const auto a = api.match(dom);
-    QVERIFY(a.hasMatch());
-    const QJsonObject listed = QJsonDocument::fromJson(a.captured(1).toUtf8()).object();
+    const QJsonObject listed = QJsonDocument::fromJson(Bytes(FDir + "WebFile/report/api.json")).object();
     QVERIFY(!listed.isEmpty());
 
     // The function list: "  name: function (a, b) {" for quolvex's own

@@ -34,11 +34,15 @@ var pageCheck = (function () {
     key: function (type, k) {
       window.dispatchEvent(new KeyboardEvent(type, { key: k, code: k, bubbles: true }));
     },
-    // Runs the async checks and writes the report.
+    // Runs the async checks and writes the report into #result and, through
+    // the data command, into the project's "WebFile/report/<page>.txt",
+    // where the test that opened the page waits for it.
     report: function (run) {
       run().catch(function (e) { failures.push("threw: " + e); }).then(function () {
-        document.getElementById("result").textContent =
-          passed + " passed, " + failures.length + " failed\n" + failures.join("\n");
+        var text = passed + " passed, " + failures.length + " failed\n" + failures.join("\n");
+        document.getElementById("result").textContent = text;
+        var page = location.pathname.slice(location.pathname.lastIndexOf("/") + 1);
+        return quolvex.writeFile("report/" + page + ".txt", text);
       });
     }
   };

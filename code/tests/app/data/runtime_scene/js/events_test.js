@@ -1,7 +1,8 @@
 // Drives the runtime through the page: pointer and key events on its canvas,
 // timers, files, sounds and the API, and writes "N passed, N failed" (with
-// the failures below it) into #result, and the API's functions with their
-// parameter counts into #api.
+// the failures below it) into #result and "WebFile/report/events.html.txt",
+// and the API's functions with their parameter counts into
+// "WebFile/report/api.json".
 (function () {
   var calls = [];
   var check = pageCheck.check, wait = pageCheck.wait, pointer = pageCheck.pointer, key = pageCheck.key;
@@ -141,7 +142,7 @@
     Object.getOwnPropertyNames(quolvex.Spirit).forEach(function (k) {
       if (k !== "constructor" && k[0] !== "_" && typeof quolvex.Spirit[k] === "function") out.Spirit[k] = quolvex.Spirit[k].length;
     });
-    document.getElementById("api").textContent = JSON.stringify(out);
+    quolvex.writeFile("report/api.json", JSON.stringify(out));
   }
 
   face.onstart = function () {
