@@ -125,6 +125,7 @@ quolvex_face.onstart = function () {
       done = true;
       quolvex.writeFile("bench/result.json", JSON.stringify({
         firstFrameMs: Number(document.documentElement.dataset.quolvexFirstFrame),
+        phases: document.documentElement.dataset.quolvexStartPhases,
         fps: Math.round(10 * 1000 * frames / (now - start)) / 10,
         worstGapMs: Math.round(worst * 10) / 10 }));
     }
@@ -194,7 +195,8 @@ int main(int argc, char** argv) {
   }
   const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
   std::printf("%d spirits in headless Chromium\n", kSpirits);
-  std::printf("  start to first frame: %.1f ms (target 100 ms)\n", r["firstFrameMs"].toDouble());
+  std::printf("  start to first frame: %.1f ms (target 100 ms); after each step: %s\n", r["firstFrameMs"].toDouble(),
+              qPrintable(r["phases"].toString()));
   std::printf("  all moving every frame: %.1f frames per second (target 60), longest gap %.1f ms\n",
               r["fps"].toDouble(), r["worstGapMs"].toDouble());
   return 0;

@@ -115,27 +115,59 @@ function panelBitmap(s, panelColor) {
   return c;
 }
 
+// Bitmaps are shared between spirits that show the same thing (a scene
+// often repeats a label, a panel, a nine-grid): by picture, then by a key of
+// everything the drawing depends on. A store that grows past its bound
+// (texts changing every frame) starts again empty.
+const MAX_SHARED = 512;
+const plainStore = new Map();
+const pictureStores = new WeakMap();
+
+function storeOf(picture) {
+  if (!picture) return plainStore;
+  let store = pictureStores.get(picture);
+  if (!store) pictureStores.set(picture, (store = new Map()));
+  return store;
+}
+
+function cached(s, picture, key, draw) {
+  if (s._stale || !s._bitmap) {
+    const store = storeOf(picture);
+    const k = key();
+    let bitmap = store.get(k);
+    if (!bitmap) {
+      if (store.size >= MAX_SHARED) store.clear();
+      bitmap = draw();
+      store.set(k, bitmap);
+    }
+    s._bitmap = bitmap;
+    s._stale = false;
+  }
+  return { source: s._bitmap, cell: null };
+}
+
+function textKey(s, fontName) {
+  const f = s._font, b = s._back, c = f.color;
+  return ["t", s._w, s._h, s._text, s._style, fontName, f.size, f.bold, c.r, c.g, c.b, c.a, b.r, b.g, b.b, b.a,
+          s._alignH, s._alignV, s._wrap, s._lineSpace, JSON.stringify(s._metrics)].join("|");
+}
+
 // What the spirit shows, and which part of it: { source, cell } or null for
 // the placeholder. The cached bitmap is redrawn when the spirit went stale.
 function bitmapOf(s, stage) {
   const k = s._kind;
-  if (k === KIND.text || k === KIND.imageText) return cached(s, () => drawTextBitmap(s, stage.fontName));
-  if (k === KIND.panel) return cached(s, () => panelBitmap(s, stage.panelColor));
+  if (k === KIND.text || k === KIND.imageText)
+    return cached(s, null, () => textKey(s, stage.fontName), () => drawTextBitmap(s, stage.fontName));
+  if (k === KIND.panel)
+    return cached(s, null, () => ["p", s._w, s._h, s._transparent, stage.panelColor].join("|"), () => panelBitmap(s, stage.panelColor));
   const picture = s._image ? stage.pictures.get(s._image) : null;
   if (!picture) return null;
-  if (k === KIND.number) return cached(s, () => numberBitmap(s, picture));
+  if (k === KIND.number) return cached(s, picture, () => "n|" + s._frameText, () => numberBitmap(s, picture));
   const [L, T, R, B] = s._edges;
-  if (k === KIND.nineGrid && (L || T || R || B)) return cached(s, () => nineGridBitmap(s, picture));
+  if (k === KIND.nineGrid && (L || T || R || B))
+    return cached(s, picture, () => ["g", s._w, s._h, L, T, R, B].join("|"), () => nineGridBitmap(s, picture));
   const frame = k === KIND.multiFrame ? s._frame : 1;
   return { source: picture, cell: frameCell(s._image, frame) };
-}
-
-function cached(s, draw) {
-  if (s._stale || !s._bitmap) {
-    s._bitmap = draw();
-    s._stale = false;
-  }
-  return { source: s._bitmap, cell: null };
 }
 
 // Draws one spirit into the stage context, whose transform maps screen

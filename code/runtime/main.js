@@ -14,6 +14,8 @@ import { api, bind } from "./api.js";
 
 // Read while this script runs: later there is no current script.
 const PROGRAM_BASE = programBase();
+// Asked for at once, while the rest of the page loads.
+const RENDER_INFO = fetchRenderInfo(pageBase());
 
 // The game's scripts, loaded after this one, set their handlers on the face.
 if (!window[FACE]) window[FACE] = {};
@@ -25,11 +27,11 @@ function loadFont(render) {
   return face.load().then((f) => document.fonts.add(f), () => undefined);
 }
 
-// Each picture the scene uses, loaded once.
-function loadPictures(scene, base) {
+// Each picture of the image list, loaded once.
+function loadPictures(images, base) {
   const pictures = new Map();
   const jobs = [];
-  for (const image of scene.images) {
+  for (const image of images) {
     if (!image || !image.bmp || pictures.has(image)) continue;
     pictures.set(image, null);
     jobs.push(loadPicture(base + "assets/bmp/" + image.bmp).then((p) => pictures.set(image, p)));
@@ -37,14 +39,26 @@ function loadPictures(scene, base) {
   return Promise.all(jobs).then(() => pictures);
 }
 
+// The pictures start loading as soon as the page's scripts have run (the
+// data script names them), so that the page's load, on which the game
+// starts, waits for them.
+let picturesLoading = null;
+document.addEventListener("DOMContentLoaded", () => {
+  picturesLoading = loadPictures(readDataScript().images, pageBase());
+});
+
 async function start() {
   const started = performance.now();
+  const phases = {};
+  const mark = (name) => { phases[name] = Math.round((performance.now() - started) * 10) / 10; };
   const base = pageBase();
   const data = readDataScript();
-  const render = (await fetchRenderInfo(base)) || {};
+  const render = (await RENDER_INFO) || {};
   const scene = new Scene(data, render);
+  mark("scene");
   if (scene.title && !document.title) document.title = scene.title;
-  const [pictures] = await Promise.all([loadPictures(scene, base), loadFont(render)]);
+  const [pictures] = await Promise.all([picturesLoading || loadPictures(scene.images, base), loadFont(render)]);
+  mark("pictures");
   const stage = new Stage(scene, pictures, render);
   const input = new Input(stage);
   const timers = new Timers(stage);
@@ -52,9 +66,13 @@ async function start() {
   bind({ scene, stage, input, timers, sounds, started });
   for (const s of scene.spirits) if (s) timers.startSpiritTimer(s);
   callFace("onstart", []);
+  mark("onstart");
   stage.draw();
-  // For the benchmarks: milliseconds from the start to the first frame.
-  document.documentElement.dataset.quolvexFirstFrame = String(performance.now() - started);
+  mark("firstFrame");
+  // For the benchmarks: milliseconds from the start to each step and to the
+  // first frame.
+  document.documentElement.dataset.quolvexFirstFrame = String(phases.firstFrame);
+  document.documentElement.dataset.quolvexStartPhases = JSON.stringify(phases);
   stage.start();
   watchBuildStamp(base);
 }
