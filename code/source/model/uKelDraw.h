@@ -4,9 +4,9 @@
 // alpha byte) so that the spirits, the resource cells and the tests all share
 // one implementation, and they never need a widget.
 #include <QFont>
-#include <QRectF>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
