@@ -31,7 +31,12 @@ export class Input {
   down(e) {
     const p = this.locate(e);
     this.stage.canvas.focus();
-    if (this.stage.canvas.setPointerCapture) this.stage.canvas.setPointerCapture(e.pointerId);
+    try {
+      this.stage.canvas.setPointerCapture(e.pointerId);
+    } catch (error) {
+      // A pointer the browser does not know (made up by a script): the
+      // spirit still gets its release, through the map below.
+    }
     const spirit = this.scene.spiritAt(p.x, p.y);
     this.captured.set(e.pointerId, spirit);
     if (spirit) spiritEvent(spirit, "mousedown", [p.x, p.y]);

@@ -1,7 +1,7 @@
 // Reload after Refresh: each build writes a new stamp into "output/"; the
 // page asks for it every second and reloads when it changed. The stamp says
-// when reloading is switched off, and a page opened without a server never
-// asks twice.
+// when reloading is switched off (the page then stops asking); a page opened
+// from a file never asks, and one whose server went away asks less often.
 export const STAMP_FILE = "output/quolvex_Stamp.json";
 const POLL_MS = 1000;
 
