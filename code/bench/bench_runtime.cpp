@@ -106,7 +106,17 @@ quolvex_face.onstart = function () {
   var all = quolvex.spirits(), w = quolvex.screenWidth(), h = quolvex.screenHeight();
   var v = all.map(function (s, i) { return [1 + i % 3, 1 + i % 2]; });
   var frames = 0, start = 0, last = 0, worst = 0, done = false;
+  // The work of one frame (the game's handlers and the drawing): from a
+  // frame callback that runs just before the runtime's until the first task
+  // after the frame.
+  var work = [], t0 = 0, channel = new MessageChannel();
+  channel.port1.onmessage = function () { if (start && !done) work.push(performance.now() - t0); };
+  function probe() {
+    requestAnimationFrame(function () { t0 = performance.now(); channel.port2.postMessage(0); probe(); });
+  }
+  var probing = false;
   quolvex.everyFrame(function (dt) {
+    if (!probing) { probing = true; probe(); }
     all.forEach(function (s, i) {
       var x = s.x() + v[i][0], y = s.y() + v[i][1];
       if (x < 0 || x + s.width() > w) v[i][0] = -v[i][0];
@@ -127,6 +137,7 @@ quolvex_face.onstart = function () {
         firstFrameMs: Number(document.documentElement.dataset.quolvexFirstFrame),
         phases: document.documentElement.dataset.quolvexStartPhases,
         fps: Math.round(10 * 1000 * frames / (now - start)) / 10,
+        workMs: Math.round(10 * work.sort(function (a, b) { return a - b; })[work.length >> 1]) / 10,
         worstGapMs: Math.round(worst * 10) / 10 }));
     }
   });
@@ -197,7 +208,8 @@ int main(int argc, char** argv) {
   std::printf("%d spirits in headless Chromium\n", kSpirits);
   std::printf("  start to first frame: %.1f ms (target 100 ms); after each step: %s\n", r["firstFrameMs"].toDouble(),
               qPrintable(r["phases"].toString()));
-  std::printf("  all moving every frame: %.1f frames per second (target 60), longest gap %.1f ms\n",
-              r["fps"].toDouble(), r["worstGapMs"].toDouble());
+  std::printf("  all moving every frame: %.1f frames per second (target 60), longest gap %.1f ms,\n"
+              "    work per frame (median): %.1f ms of the 16.7 ms a frame has at 60 per second\n",
+              r["fps"].toDouble(), r["worstGapMs"].toDouble(), r["workMs"].toDouble());
   return 0;
 }
