@@ -106,8 +106,9 @@
     var once = 0, frames = 0, lastDt = -1;
     q.after(30, function () { once++; });
     var every = q.everyFrame(function (dt) { frames++; lastDt = dt; });
-    // Frames come as the browser draws them: wait for a few.
-    for (var i = 0; i < 40 && frames < 3; i++) await wait(100);
+    // Frames come as the browser draws them, timers as time passes: wait
+    // for a few of each.
+    await pageCheck.until(function () { return frames >= 3 && called("ontimer_4").length >= 3 && once === 1; }, 5000);
     check("spirit timer", called("ontimer_4").length >= 3 && called("ontimer_4")[0].args[0] === q.spirit(4), called("ontimer_4").length);
     check("after", once === 1);
     check("every frame", frames >= 3 && lastDt > 0, [frames, lastDt]);
