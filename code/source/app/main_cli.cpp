@@ -11,6 +11,7 @@
 
 #include "run/uCliServe.h"
 #include "app/uCliBuild.h"
+#include "app/uCliRender.h"
 #include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
@@ -26,6 +27,7 @@ struct TCliCommand {
 const TCliCommand kCommands[] = {
     {"build", &kBuildUsage, RunBuildCommand},
     {"serve", &kServeUsage, RunServeCommand},
+    {"render", &kRenderUsage, RunRenderCommand},
 };
 
 void PrintUsage(FILE* out) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/uKelScenePart.h"
+#include "model/uKelSceneRenderInfo.h"
 #include "resources/uKelImgRes.h"
 #include "resources/uKelResLookup.h"
 #include "resources/uKelResPart.h"
@@ -102,6 +103,7 @@ int BuildProjectFolder(const QString& folder) {
   // Saves what opening repaired or converted (nothing else is edited), then
   // builds every output and the data scripts.
   if (ok) ok = commands.BuildAll();
+  if (ok) ok = TKelSceneRenderInfo::Write(parts.Scene.Project());
   // Also after a failed open: parts that had already loaded are emptied.
   commands.DoCloseProject();
   return ok ? cbrSuccess : cbrFailure;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "model/uCopyCmm.h"
+#include "run/uBuildStamp.h"
 #include "run/uDataScript.h"
 #include "app/uConvertV1.h"
 #include "shell/uFileHelpers.h"
@@ -132,5 +133,7 @@ int TProjectCommands::DoCloseProject() {
 
 bool TProjectCommands::BuildAll() {
   CommitAllEdits();
-  return ::BuildAll([this] { return DoSaveProject(); }, {&FScene, &FImage, &FText, &FVoice});
+  const bool built = ::BuildAll([this] { return DoSaveProject(); }, {&FScene, &FImage, &FText, &FVoice});
+  if (built) TBuildStamp::Write();
+  return built;
 }

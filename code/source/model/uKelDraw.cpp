@@ -210,6 +210,12 @@ QRgb ButtonFaceColor() {
   return c.rgba();
 }
 
+void PaintLayer(QPainter& painter, const QRectF& target, const QImage& picture) {
+  if (picture.isNull() || target.isEmpty()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(target, picture);
+}
+
 void DrawPanel(QImage& target, int width, int height, bool transparent) {
   ResizeImage(target, width, height);
   FillImage(target, transparent ? 0 : ButtonFaceColor());

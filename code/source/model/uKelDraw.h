@@ -6,9 +6,12 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace KelDraw {
 
@@ -72,6 +75,10 @@ void DrawDashedBorder(QImage& image);
 // unscaled corners. Without any edge the cell is simply stretched.
 void DrawNineGrid(QImage& target, const QImage& sheet, int frameWidth, int frameHeight,
                   int width, int height, int left, int top, int right, int bottom);
+
+// A layer's picture stretched into its place on a canvas, nearest pixel,
+// blended over what is below.
+void PaintLayer(QPainter& painter, const QRectF& target, const QImage& picture);
 
 // Panel body: width x height, transparent or the button-face colour, with the
 // dashed border.

@@ -21,3 +21,6 @@ int TSettingConfig::DefNullSpiritSize_ImgTxtHeight() const {
   return GetInt(kSection, "DefNullSpiritSize_ImgTxtHeight");
 }
 QString TSettingConfig::quolvexClassName() const { return GetStr(kSection, "quolvexClassName"); }
+bool TSettingConfig::ReloadOnRefresh() const {
+  return GetStr(kSection, "ReloadOnRefresh").trimmed() != QLatin1String("0");
+}

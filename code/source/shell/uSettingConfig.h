@@ -21,4 +21,7 @@ class TSettingConfig : public TBaseIniSetting {
   int DefNullSpiritSize_ImgTxtHeight() const;
   // Name of the engine object that generated event handler code refers to.
   QString quolvexClassName() const;
+  // Whether a page served by the studio reloads itself after each build.
+  // On unless the key says 0.
+  bool ReloadOnRefresh() const;
 };

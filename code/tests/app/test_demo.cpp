@@ -23,7 +23,10 @@ const QStringList kBuiltFiles = {
     "output/quolvex_Project.json", "output/quolvex_Layer.json",  "output/quolvex_GroupList.json",
     "output/quolvex_Object.json",  "output/quolvex_Image.json",  "output/quolvex_GameTxt.json",
     "output/quolvex_Voice.json",   "output/quolvex_data.js",     "output/quolvex_data.min.js",
-    "assets/bmp/quolvex_data.js",  "assets/bmp/quolvex_data.min.js"};
+    "assets/bmp/quolvex_data.js",  "assets/bmp/quolvex_data.min.js", "output/quolvex_Render.json"};
+// The build stamp changes with every build (an open page reloads when it
+// does): it is written but not shipped.
+const QString kStampFile = QStringLiteral("output/quolvex_Stamp.json");
 
 QString ProgramSource() { return qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/"; }
 
@@ -143,6 +146,8 @@ class TestDemo : public QObject {
     // The shipped files need no repair: the build rewrote none of them.
     auto after = Snapshot(dir);
     for (const QString& file : kBuiltFiles) after.remove(file);
+    QVERIFY2(after.remove(kStampFile) == 1, "the build wrote no stamp");
+    QVERIFY(!QFileInfo::exists(shipped + kStampFile));
     QCOMPARE(after.keys(), before.keys());
     for (const QString& file : before.keys())
       QVERIFY2(after.value(file) == before.value(file), qPrintable(file + " was rewritten"));

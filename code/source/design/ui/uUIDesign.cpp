@@ -20,6 +20,7 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "model/uKelScenePart.h"
+#include "model/uKelSceneRenderInfo.h"
 #include "model/uKelSpirit.h"
 #include "model/uSettingSpirit.h"
 #include "model/ui/uKelImgView.h"
@@ -297,7 +298,7 @@ bool TfrmUIDesign::CloseProject() {
 }
 
 bool TfrmUIDesign::BuildOutput() {
-  return FPart->BuildOutput();
+  return FPart->BuildOutput() && TKelSceneRenderInfo::Write(FPart->Project());
 }
 
 void TfrmUIDesign::CommitEdits() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "model/uKelDraw.h"
 #include "model/ui/uKelFrame.h"
 
 // One layer on the canvas: its picture stretched into its location. A press
@@ -47,11 +48,7 @@ class TKelLayerItem : public QGraphicsItem {
   }
 
   void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-    if (!FLayer || FLayer->Bitmap().isNull()) return;
-    const QRectF target = boundingRect();
-    if (target.isEmpty()) return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(target, FLayer->Bitmap());
+    if (FLayer) KelDraw::PaintLayer(*painter, boundingRect(), FLayer->Bitmap());
   }
 
  protected:

@@ -1,16 +1,10 @@
 // Event functions of the scene's spirits: the engine calls
-// quolvex_face.<event>_<ID> for the spirit with that ID.
+// quolvex_face.<event>_<ID>, where ID is the spirit that an event row names.
 
-// A click on the star (spirit 5) scores. The hint (spirit 6) names spirit 5
-// for its MouseDown event, so a click on the hint runs this function too.
-quolvex_face.mousedown_5 = function(x, y)
+// A click on a star catches it. The stars 7 and 8 and the hint (spirit 6)
+// name spirit 5 for their MouseDown event, so a click on any of them runs
+// this function; the last argument is the spirit that was clicked.
+quolvex_face.mousedown_5 = function(x, y, spirit)
  {
-    starCatch.hit();
-};
-
-// The star's timer (every 1500 ms, its TimerInterval) makes it jump away
-// when it was not caught in time.
-quolvex_face.ontimer_5 = function()
- {
-    starCatch.jump();
+    starCatch.caught(spirit.id() === 6 ? quolvex.spirit(5) : spirit);
 };

@@ -45,7 +45,10 @@ var quolvex_Layer =
         3,
         4,
         5,
-        6
+        6,
+        7,
+        8,
+        9
       ]
     }
   ]
@@ -152,7 +155,7 @@ var quolvex_Object =
         "ObjectName": "Caption",
         "Left": 12,
         "Top": 12,
-        "Width": 200,
+        "Width": 217,
         "Height": 28,
         "BelongLayerID": 2,
         "IndexOfLayer": 2,
@@ -212,9 +215,9 @@ var quolvex_Object =
         "Data": "",
         "Parent": 0,
         "OriginID": 0,
-        "OriginPos": 1,
-        "SelfPos": 1,
-        "offX": 604,
+        "OriginPos": 2,
+        "SelfPos": 2,
+        "offX": -20,
         "offY": 12
       },
       "Event": {
@@ -257,7 +260,7 @@ var quolvex_Object =
         "B9": 0,
         "VoiceFileID": 0,
         "GroupID": 1,
-        "TimerInterval": 1500,
+        "TimerInterval": 0,
         "Data": "",
         "Parent": 0,
         "OriginID": 0,
@@ -338,6 +341,153 @@ var quolvex_Object =
         "canclick": 1,
         "visbale": 1
       }
+    },
+    {
+      "Property": {
+        "ObjectID": 7,
+        "ObjectType": 2,
+        "ObjectName": "Star2",
+        "Left": 120,
+        "Top": 90,
+        "Width": 48,
+        "Height": 48,
+        "BelongLayerID": 2,
+        "IndexOfLayer": 6,
+        "ImageFileID": 2,
+        "FrameStyle": 0,
+        "FrameIndex": 0,
+        "TextFrames": "",
+        "L9": 0,
+        "T9": 0,
+        "R9": 0,
+        "B9": 0,
+        "VoiceFileID": 0,
+        "GroupID": 0,
+        "TimerInterval": 0,
+        "Data": "",
+        "Parent": 0,
+        "OriginID": 0,
+        "OriginPos": 1,
+        "SelfPos": 1,
+        "offX": 120,
+        "offY": 90
+      },
+      "Event": {
+        "mousedown": 5,
+        "mouseup": 7,
+        "mousemove": 7,
+        "ontimer": 7
+      },
+      "Option": {
+        "tag": 1,
+        "tag1": 0,
+        "tag2": 0,
+        "tag3": 0,
+        "vx": 0,
+        "vy": 0,
+        "vw": 0,
+        "vh": 0,
+        "canclick": 1,
+        "visbale": 1
+      }
+    },
+    {
+      "Property": {
+        "ObjectID": 8,
+        "ObjectType": 2,
+        "ObjectName": "Star3",
+        "Left": 480,
+        "Top": 120,
+        "Width": 48,
+        "Height": 48,
+        "BelongLayerID": 2,
+        "IndexOfLayer": 7,
+        "ImageFileID": 2,
+        "FrameStyle": 0,
+        "FrameIndex": 0,
+        "TextFrames": "",
+        "L9": 0,
+        "T9": 0,
+        "R9": 0,
+        "B9": 0,
+        "VoiceFileID": 0,
+        "GroupID": 0,
+        "TimerInterval": 0,
+        "Data": "",
+        "Parent": 0,
+        "OriginID": 0,
+        "OriginPos": 1,
+        "SelfPos": 1,
+        "offX": 480,
+        "offY": 120
+      },
+      "Event": {
+        "mousedown": 5,
+        "mouseup": 8,
+        "mousemove": 8,
+        "ontimer": 8
+      },
+      "Option": {
+        "tag": 1,
+        "tag1": 0,
+        "tag2": 0,
+        "tag3": 0,
+        "vx": 0,
+        "vy": 0,
+        "vw": 0,
+        "vh": 0,
+        "canclick": 1,
+        "visbale": 1
+      }
+    },
+    {
+      "Property": {
+        "ObjectID": 9,
+        "ObjectType": 2,
+        "ObjectName": "Catcher",
+        "Left": 288,
+        "Top": 368,
+        "Width": 64,
+        "Height": 20,
+        "BelongLayerID": 2,
+        "IndexOfLayer": 8,
+        "ImageFileID": 4,
+        "FrameStyle": 0,
+        "FrameIndex": 0,
+        "TextFrames": "",
+        "L9": 0,
+        "T9": 0,
+        "R9": 0,
+        "B9": 0,
+        "VoiceFileID": 0,
+        "GroupID": 0,
+        "TimerInterval": 0,
+        "Data": "",
+        "Parent": 0,
+        "OriginID": 0,
+        "OriginPos": 1,
+        "SelfPos": 1,
+        "offX": 288,
+        "offY": 368
+      },
+      "Event": {
+        "mousedown": 9,
+        "mouseup": 9,
+        "mousemove": 9,
+        "ontimer": 9
+      },
+      "Option": {
+        "tag": 0,
+        "tag1": 0,
+        "tag2": 0,
+        "tag3": 0,
+        "vx": 0,
+        "vy": 0,
+        "vw": 0,
+        "vh": 0,
+        "canclick": 1,
+        "visbale": 1
+      }
     }
   ]
 }
@@ -372,6 +522,15 @@ var quolvex_Image =
       "h": 1,
       "frame_all": 10,
       "content": "0123456789"
+    },
+    {
+      "bmp": "00004.png",
+      "w_all": 64,
+      "h_all": 20,
+      "w": 1,
+      "h": 1,
+      "frame_all": 1,
+      "content": ""
     }
   ]
 }
@@ -381,7 +540,7 @@ var quolvex_GameTxt =
   "GameTxtList": [
     {},
     {
-      "Text": "Click the star!",
+      "Text": "Catch the stars!",
       "Size": 18,
       "Bold": 1,
       "ColorR": 255,
@@ -398,6 +557,14 @@ var quolvex_GameTxt =
 ;
 var quolvex_Voice = 
 {
-  "VoiceFileList": []
+  "VoiceFileList": [
+    {},
+    {
+      "file": "00001.wav"
+    },
+    {
+      "file": "00002.wav"
+    }
+  ]
 }
 ;
