@@ -12,6 +12,7 @@
 #include "run/uCliServe.h"
 #include "app/uCliBuild.h"
 #include "app/uGlobals.h"
+#include "editor/analysis/uCliAnalysis.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 
@@ -26,6 +27,10 @@ struct TCliCommand {
 const TCliCommand kCommands[] = {
     {"build", &kBuildUsage, RunBuildCommand},
     {"serve", &kServeUsage, RunServeCommand},
+    {"complete", &kCompleteUsage, RunCompleteCommand},
+    {"hint", &kHintUsage, RunHintCommand},
+    {"definition", &kDefinitionUsage, RunDefinitionCommand},
+    {"outline", &kOutlineUsage, RunOutlineCommand},
 };
 
 void PrintUsage(FILE* out) {
