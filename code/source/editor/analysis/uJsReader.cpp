@@ -93,6 +93,17 @@ class TReader {
     FClosed.assign(N(), false);
     std::vector<int> open;
     for (int i = 0; i < N(); ++i) {
+      // A declaration word starting a line can't stand inside brackets: a
+      // "(" or "[" still open there was left unclosed (code being typed),
+      // and must not swallow the rest of the file.
+      if (FTok[i].Kind == TKind::Reserved && FTok[i].LineBreakBefore &&
+          (Word(i) == u"var" || Word(i) == u"let" || Word(i) == u"const")) {
+        while (!open.empty() && FText[FTok[open.back()].Pos] != u'{') {
+          FMatch[open.back()] = i;
+          open.pop_back();
+        }
+        continue;
+      }
       if (FTok[i].Kind != TKind::Symbol || FTok[i].Len != 1) continue;
       const QChar c = FText[FTok[i].Pos];
       if (c == u'(' || c == u'[' || c == u'{') {
@@ -509,6 +520,7 @@ class TReader {
       if (placed) ReadFunctionBody(placed, head);
       return k;
     }
+    if ((Sym(k, u":") || Sym(k, u"=")) && keyTok < 0) return ScanExpression(k + 1, end, container, mode);
     if (Sym(k, u":") || Sym(k, u"=")) {
       TValue value = ReadValue(k + 1, end, container, mode);
       auto decl = make(value.Kind);
