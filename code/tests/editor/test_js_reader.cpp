@@ -55,6 +55,11 @@ class TestJsReader : public QObject {
     QTest::newRow("assignment to a visible name adds nothing")
         << "var g;\nfunction f() { g = 5; }" << "g/v/l f/f/g";
     QTest::newRow("this member inside a function") << "function f() { this.speed = 1; }" << "f/f/g(speed/v/m)";
+    QTest::newRow("this in a method of a nested object is that object")
+        << "var a = { b: { m: function() { this.x = 1; } } };" << "a/o/l(b/o/m(m/fv/m x/v/m))";
+    QTest::newRow("this in a callback of a method is the method's object")
+        << "var o = { m: function() { list.forEach(() => { this.seen = 1; }); } };"
+        << "o/o/l(m/fv/m(~/fv/l) seen/v/m)";
     QTest::newRow("parameter list over two lines keeps the body")
         << "function f(a,\n    b) {\n  var c;\n}" << "f/f/g(a/p/l b/p/l c/v/l)";
     QTest::newRow("nested function declaration is local")
@@ -161,7 +166,7 @@ class TestJsReader : public QObject {
         {"outer.inner.deep", "deep: function", "deep: function"},
         {"outer.inner.deep.deepest", "var deepest", "deepest = 2"},
         {"outer.inner.deep.other", "other = 3", "other = 3"},
-        {"outer.member", "this.member", "member = 4"},
+        {"outer.inner.member", "this.member", "member = 4"},
     };
     for (const TExpect& e : expects) {
       const trSynObject* object = Path(tree, e.path);

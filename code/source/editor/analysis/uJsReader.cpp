@@ -450,20 +450,24 @@ class TReader {
         k = AfterGroup(k + 1);
         continue;
       }
-      k = SkipMemberModifiers(k, end);
-      const int key = k;
-      QString name = KeyName(k);
-      if (!name.isNull()) ++k;
-      else if (Sym(k, u"[")) k = AfterGroup(k);
-      else {
-        k = std::max(start + 1, k + 1);
-        continue;
-      }
-      k = ReadMember(cls, start, name.isNull() ? -1 : key, k, end, {false, true, false});
+      const int next = ReadKeyedMember(cls, start, end, {false, true, false});
+      k = next < 0 ? start + 1 : next;
       if (Sym(k, u";")) ++k;
       if (k <= start) k = start + 1;
     }
     --FDepth;
+  }
+
+  // A member of a class or object literal at `start`: modifiers, key, then
+  // the member. -1 when there is no key.
+  int ReadKeyedMember(trSynObject* container, int start, int end, TScanMode mode) {
+    int k = SkipMemberModifiers(start, end);
+    const int key = k;
+    const bool named = !KeyName(k).isNull();
+    if (named) ++k;
+    else if (Sym(k, u"[")) k = AfterGroup(k);
+    else return -1;
+    return ReadMember(container, start, named ? key : -1, k, end, mode);
   }
 
   // Words in front of a member name: static, async, get, set, "*".
@@ -553,17 +557,8 @@ class TReader {
         k = ScanExpression(k + 1, end, object, mode);
         continue;
       }
-      k = SkipMemberModifiers(k, end);
-      const int key = k;
-      QString name = KeyName(k);
-      if (!name.isNull()) ++k;
-      else if (Sym(k, u"[")) k = AfterGroup(k);
-      else {
-        k = ScanExpression(k, end, object, mode);
-        if (k <= start) k = start + 1;
-        continue;
-      }
-      k = ReadMember(object, key, name.isNull() ? -1 : key, k, end, mode);
+      const int next = ReadKeyedMember(object, start, end, mode);
+      k = next < 0 ? ScanExpression(start, end, object, mode) : next;
       if (k <= start) k = start + 1;
     }
     --FDepth;

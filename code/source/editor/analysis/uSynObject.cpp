@@ -1,52 +1,38 @@
 #include "editor/analysis/uSynObject.h"
 
+#include <iterator>
+
 namespace {
 
-quint8 PlainKind(quint8 kind) { return kind & 0x7F; }
+struct TKindInfo {
+  const char16_t* TypeWord;
+  int Image;
+  const char* PlainWord;
+};
+
+// Indexed by kind; the top bit of a kind is ignored.
+const TKindInfo kKinds[] = {
+    {u"", -1, ""},
+    {u"变量", 3, "variable"},
+    {u"对象", 4, "object"},
+    {u"函数", 1, "function"},
+    {u"函数", 1, "function"},
+    {u"函数参数", 2, "parameter"},
+    {u"语法关键字", 5, "keyword"},
+    {u"代码完成", 6, "template"},
+    {u"未知", 7, "unknown"},
+};
+
+const TKindInfo& InfoOf(quint8 kind) {
+  const quint8 plain = kind & 0x7F;
+  return plain < std::size(kKinds) ? kKinds[plain] : kKinds[0];
+}
 
 }  // namespace
 
-QString KindTypeWord(quint8 kind) {
-  switch (PlainKind(kind)) {
-    case okVariable: return QStringLiteral("变量");
-    case okObject: return QStringLiteral("对象");
-    case okFunction:
-    case okFunctionValue: return QStringLiteral("函数");
-    case okParameter: return QStringLiteral("函数参数");
-    case okKeyword: return QStringLiteral("语法关键字");
-    case okTemplate: return QStringLiteral("代码完成");
-    case okUnknown: return QStringLiteral("未知");
-    default: return QString();
-  }
-}
-
-int KindImageIndex(quint8 kind) {
-  switch (PlainKind(kind)) {
-    case okVariable: return 3;
-    case okObject: return 4;
-    case okFunction:
-    case okFunctionValue: return 1;
-    case okParameter: return 2;
-    case okKeyword: return 5;
-    case okTemplate: return 6;
-    case okUnknown: return 7;
-    default: return -1;
-  }
-}
-
-QString KindPlainWord(quint8 kind) {
-  switch (PlainKind(kind)) {
-    case okVariable: return QStringLiteral("variable");
-    case okObject: return QStringLiteral("object");
-    case okFunction:
-    case okFunctionValue: return QStringLiteral("function");
-    case okParameter: return QStringLiteral("parameter");
-    case okKeyword: return QStringLiteral("keyword");
-    case okTemplate: return QStringLiteral("template");
-    case okUnknown: return QStringLiteral("unknown");
-    default: return QString();
-  }
-}
+QString KindTypeWord(quint8 kind) { return QString::fromUtf16(InfoOf(kind).TypeWord); }
+int KindImageIndex(quint8 kind) { return InfoOf(kind).Image; }
+QString KindPlainWord(quint8 kind) { return QString::fromLatin1(InfoOf(kind).PlainWord); }
 
 trSynObject trSynObject::Copy() const {
   trSynObject copy;
@@ -134,7 +120,11 @@ const trSynObject* FindVisible(const TSynTree& tree, const trSynObject* scope, c
 
 const trSynObject* ThisObject(const trSynObject* scope) {
   const trSynObject* target = scope;
-  while (target && target->IsAnonymous()) target = target->Container;
-  while (target && target->Container && !target->Container->IsAnonymous()) target = target->Container;
+  while (target && target->IsAnonymous() && target->Kind != okObject) target = target->Container;
+  const trSynObject* owner = target ? target->Container : nullptr;
+  if (owner && (!owner->IsAnonymous() || owner->Kind == okObject)) {
+    target = owner;  // a method: its object
+    if (target->Name == u"prototype" && target->Container) target = target->Container;
+  }
   return target;
 }

@@ -114,9 +114,10 @@ inline trSynObject* FindVisible(TSynTree& tree, trSynObject* scope, const QStrin
 }
 
 // The object that "this" stands for in code of `scope`: through anonymous
-// functions (callbacks, arrow functions) to the nearest named one, then up
-// its containers to the outermost named one (a method's object, a prototype's
-// constructor). None at top level.
+// functions (callbacks, arrow functions) to the nearest named one; for a
+// method its object or class, for a prototype's method the constructor; a
+// plain function stands for itself (its "this." members are what it
+// constructs). None at top level.
 const trSynObject* ThisObject(const trSynObject* scope);
 inline trSynObject* ThisObject(trSynObject* scope) {
   return const_cast<trSynObject*>(ThisObject(static_cast<const trSynObject*>(scope)));
