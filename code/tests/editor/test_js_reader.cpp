@@ -122,6 +122,9 @@ class TestJsReader : public QObject {
     QTest::newRow("properties of the global object are globals")
         << "window.score = 0;\nglobalThis.lives = 3;\nfunction f() { this.top = 1; }\nthis.atTop = 2;"
         << "score/v/g lives/v/g f/f/g(top/v/m) atTop/v/g";
+    QTest::newRow("this in a handler is its object, in a callback unknown")
+        << "button.onclick = function() { this.title = 'x'; };\n$(function() { this.ready = true; });"
+        << "button/?/g(onclick/fv/m title/v/m) ~/fv/l";
     QTest::newRow("async and generator functions")
         << "async function load(url) { const r = await fetch(url); }\nfunction* gen() { yield 1; }"
         << "load/f/g(url/p/l r/v/l) gen/f/g";

@@ -256,6 +256,8 @@ class TReader {
     trSynObject* current = nullptr;
     if (parts[0] == u"this") {
       current = ThisObject(parent);
+      // In a callback "this" is whatever the caller makes it: unknown.
+      if (!current && parent) return StandIn(parent, std::move(decl));
       parts.removeFirst();
     }
     if (parts.isEmpty()) return nullptr;
