@@ -3,6 +3,9 @@
 // current 2,000-line file after an edit, and completion after typing "." (the
 // document re-parsed from its text, then its tree, the engine list and the 39
 // other files queried, as the editor does on every popup).
+// Every figure is the processor time of this thread (CLOCK_THREAD_CPUTIME_ID),
+// so that other programs on a shared machine do not distort it; the wall-clock
+// time of the same step is printed beside it.
 // Usage: bench_analysis [samples]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "editor/analysis/uScriptAnalysis.h"
 #include "shell/uFileHelpers.h"
@@ -83,6 +87,27 @@ QString EngineList() {
   return text + QStringLiteral("};\nvar quolvex_face = {};\n");
 }
 
+// Processor time and wall-clock time of one step, in ms.
+class TTimer {
+ public:
+  TTimer() { Restart(); }
+  void Restart() {
+    FWall.start();
+    FCpu = CpuNow();
+  }
+  double Cpu() const { return CpuNow() - FCpu; }
+  double Wall() const { return FWall.nsecsElapsed() / 1e6; }
+
+ private:
+  static double CpuNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  }
+  QElapsedTimer FWall;
+  double FCpu = 0;
+};
+
 struct TStats {
   double Median = 0, P95 = 0, Max = 0;
 };
@@ -92,8 +117,18 @@ TStats Stats(std::vector<double> ms) {
   return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], ms.back()};
 }
 
-void Print(const char* what, const TStats& s) {
-  std::printf("%-52s median %7.2f ms   p95 %7.2f ms   max %7.2f ms\n", what, s.Median, s.P95, s.Max);
+struct TSamples {
+  std::vector<double> Cpu, Wall;
+  void Add(const TTimer& timer) {
+    Cpu.push_back(timer.Cpu());
+    Wall.push_back(timer.Wall());
+  }
+};
+
+void Print(const char* what, const TSamples& samples) {
+  const TStats cpu = Stats(samples.Cpu), wall = Stats(samples.Wall);
+  std::printf("%-52s median %7.2f   p95 %7.2f   max %7.2f ms   (wall: median %7.2f, p95 %7.2f)\n", what,
+              cpu.Median, cpu.P95, cpu.Max, wall.Median, wall.P95);
 }
 
 }  // namespace
@@ -121,16 +156,15 @@ int main(int argc, char** argv) {
   std::printf("project: %d files, %d lines; current file %lld lines; engine list %lld lines\n\n",
               int(paths.size()), lines, current.count(u'\n'), EngineList().count(u'\n'));
 
-  std::vector<double> open;
+  TSamples open;
   for (int i = 0; i < 10; ++i) {
     TScriptAnalysis analysis;
-    QElapsedTimer t;
-    t.start();
+    TTimer t;
     analysis.LoadEngine(editDir);
     analysis.SetProjectFiles(paths);
-    open.push_back(t.nsecsElapsed() / 1e6);
+    open.Add(t);
   }
-  Print("open the project's analysis (read + parse 41 files)", Stats(open));
+  Print("open the project's analysis (read + parse 41 files)", open);
 
   TScriptAnalysis analysis;
   analysis.LoadEngine(editDir);
@@ -140,19 +174,18 @@ int main(int argc, char** argv) {
   QRandomGenerator random(7);
 
   // An edit: one character typed somewhere, then the whole file re-parsed.
-  std::vector<double> reparse;
+  TSamples reparse;
   QString text = current;
   for (int i = 0; i < samples; ++i) {
     text.insert(int(random.bounded(text.size())), u' ');
-    QElapsedTimer t;
-    t.start();
+    TTimer t;
     document.Parse(text);
-    reparse.push_back(t.nsecsElapsed() / 1e6);
+    reparse.Add(t);
   }
-  Print("re-analyse the 2,000-line file after an edit", Stats(reparse));
+  Print("re-analyse the 2,000-line file after an edit", reparse);
 
   // "." typed after "this" or after an object's name inside a method body.
-  std::vector<double> dot, word;
+  TSamples dot, word;
   std::vector<int> places;
   for (qsizetype at = current.indexOf("this.x = x;"); at >= 0; at = current.indexOf("this.x = x;", at + 1))
     places.push_back(int(at));
@@ -164,20 +197,19 @@ int main(int argc, char** argv) {
     QString edited = current;
     edited.insert(at, typed + u'\n');
     const int caret = at + int(typed.size());
-    QElapsedTimer t;
-    t.start();
+    TTimer t;
     document.Parse(edited);
     const TSynResults results = QueryDocument(qkComplete, typed, analysis.SourcesFor(document, caret));
-    dot.push_back(t.nsecsElapsed() / 1e6);
+    dot.Add(t);
     offered += results.size();
     // A partial word: every visible name of every file is a candidate.
-    t.restart();
+    t.Restart();
     document.Parse(edited);
     QueryDocument(qkComplete, QStringLiteral("c"), analysis.SourcesFor(document, caret));
-    word.push_back(t.nsecsElapsed() / 1e6);
+    word.Add(t);
   }
-  Print("completion after \".\" (re-parse + all trees)", Stats(dot));
-  Print("completion of a partial word (re-parse + all trees)", Stats(word));
+  Print("completion after \".\" (re-parse + all trees)", dot);
+  Print("completion of a partial word (re-parse + all trees)", word);
   std::printf("\n(%zu names offered after \".\" on average)\n", offered / samples);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "editor/analysis/uJsLexer.h"
 
-#include <QSet>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -11,24 +13,25 @@ bool IsBlank(QChar c) {
          (c.unicode() > 0x7F && c.isSpace() && !IsLineBreak(c));
 }
 
-// Compound operators, longest first within each length.
-const char16_t* const kSymbols4[] = {u">>>="};
-const char16_t* const kSymbols3[] = {u"===", u"!==", u"**=", u"<<=", u">>=", u">>>", u"...", u"&&=", u"||=", u"\?\?="};
-const char16_t* const kSymbols2[] = {u"==", u"!=", u"<=", u">=", u"&&", u"||", u"\?\?", u"?.", u"=>", u"++", u"--",
-                                     u"+=", u"-=", u"*=", u"/=", u"%=", u"&=", u"|=", u"^=", u"**", u"<<", u">>"};
+// Compound operators, longest first.
+constexpr std::u16string_view kSymbols[] = {
+    u">>>=", u"===", u"!==", u"**=", u"<<=", u">>=", u">>>", u"...", u"&&=", u"||=", u"\?\?=",
+    u"==",   u"!=",  u"<=",  u">=",  u"&&",  u"||",  u"\?\?", u"?.",  u"=>",  u"++",  u"--",
+    u"+=",   u"-=",  u"*=",  u"/=",  u"%=",  u"&=",  u"|=",  u"^=",  u"**",  u"<<",  u">>"};
+
+constexpr std::u16string_view kSymbolStarts = u"{}()[];,<>+-*/%&|^!~?:=.@";
 
 int SymbolLength(QStringView text, int pos) {
-  const QStringView rest = text.mid(pos);
-  for (const char16_t* s : kSymbols4)
-    if (rest.startsWith(QStringView(s))) return 4;
-  for (const char16_t* s : kSymbols3)
-    if (rest.startsWith(QStringView(s))) return 3;
-  for (const char16_t* s : kSymbols2)
-    if (rest.startsWith(QStringView(s))) {
-      // "?." followed by a digit is "?" then a number ("a?.5:1").
-      if (s[0] == u'?' && s[1] == u'.' && pos + 2 < text.size() && text[pos + 2].isDigit()) continue;
-      return 2;
-    }
+  const char16_t first = text[pos].unicode();
+  for (std::u16string_view symbol : kSymbols) {
+    if (symbol[0] != first || pos + qsizetype(symbol.size()) > text.size()) continue;
+    bool same = true;
+    for (size_t k = 1; k < symbol.size() && same; ++k) same = text[pos + qsizetype(k)].unicode() == symbol[k];
+    if (!same) continue;
+    // "?." followed by a digit is "?" then a number ("a?.5:1").
+    if (symbol == u"?." && pos + 2 < text.size() && text[pos + 2].isDigit()) continue;
+    return int(symbol.size());
+  }
   return 1;
 }
 
@@ -46,9 +49,9 @@ bool RegexAllowedAfter(const TJsTokens& out, QStringView text) {
     case TJsTokenKind::Regex:
       return false;
     case TJsTokenKind::Reserved:
-      return !(word == u"this" || word == u"super" || word == u"true" || word == u"false" || word == u"null");
+      return !(TextIs(word, u"this") || TextIs(word, u"super") || TextIs(word, u"true") || TextIs(word, u"false") || TextIs(word, u"null"));
     case TJsTokenKind::Symbol:
-      return !(word == u")" || word == u"]" || word == u"}" || word == u"++" || word == u"--");
+      return !(TextIs(word, u")") || TextIs(word, u"]") || TextIs(word, u"}") || TextIs(word, u"++") || TextIs(word, u"--"));
     default:
       return true;
   }
@@ -155,7 +158,7 @@ int ScanTemplate(QStringView text, int pos, int nesting) {
 int ScanNumber(QStringView text, int pos) {
   const int n = int(text.size());
   int i = pos;
-  if (text[i] == u'0' && i + 1 < n && QStringView(u"xXoObB").contains(text[i + 1])) {
+  if (text[i] == u'0' && i + 1 < n && std::u16string_view(u"xXoObB").find(text[i + 1].unicode()) != std::u16string_view::npos) {
     i += 2;
     while (i < n && (text[i].isLetterOrNumber() || text[i] == u'_')) ++i;
     return i;
@@ -186,12 +189,14 @@ bool IsJsIdentPart(QChar c) {
 
 bool IsJsReservedWord(QStringView word) {
   if (word.size() < 2 || word.size() > 10 || !word[0].isLower()) return false;
-  static const QSet<QString> kReserved = {
-      "break", "case", "catch", "class", "const", "continue", "debugger", "default", "delete",
-      "do", "else", "enum", "export", "extends", "false", "finally", "for", "function", "if",
-      "import", "in", "instanceof", "new", "null", "return", "super", "switch", "this", "throw",
-      "true", "try", "typeof", "var", "void", "while", "with", "yield", "let", "await"};
-  return kReserved.contains(word.toString());
+  // Sorted, for a binary search.
+  static const std::u16string_view kReserved[] = {
+      u"await", u"break", u"case", u"catch", u"class", u"const", u"continue", u"debugger", u"default",
+      u"delete", u"do", u"else", u"enum", u"export", u"extends", u"false", u"finally", u"for",
+      u"function", u"if", u"import", u"in", u"instanceof", u"let", u"new", u"null", u"return", u"super",
+      u"switch", u"this", u"throw", u"true", u"try", u"typeof", u"var", u"void", u"while", u"with", u"yield"};
+  const std::u16string_view key(reinterpret_cast<const char16_t*>(word.data()), size_t(word.size()));
+  return std::binary_search(std::begin(kReserved), std::end(kReserved), key);
 }
 
 TJsTokens TokenizeJs(QStringView text) {
@@ -273,7 +278,7 @@ TJsTokens TokenizeJs(QStringView text) {
         continue;
       }
     }
-    if (c.unicode() < 128 && QStringView(u"{}()[];,<>+-*/%&|^!~?:=.@").contains(c)) {
+    if (c.unicode() < 128 && kSymbolStarts.find(c.unicode()) != std::u16string_view::npos) {
       i += SymbolLength(text, i);
       push(TJsTokenKind::Symbol, start, i);
       continue;

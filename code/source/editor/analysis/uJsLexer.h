@@ -38,6 +38,18 @@ struct TJsTokens {
 };
 
 TJsTokens TokenizeJs(QStringView text);
+
+// Whether a piece of text is a given literal; the literal's length is known
+// when compiling, so this is the cheap comparison the reader makes a great
+// many times.
+template <size_t M>
+inline bool TextIs(QStringView text, const char16_t (&literal)[M]) {
+  if (text.size() != qsizetype(M - 1)) return false;
+  for (size_t k = 0; k + 1 < M; ++k)
+    if (text[qsizetype(k)].unicode() != literal[k]) return false;
+  return true;
+}
+
 bool IsJsReservedWord(QStringView word);
 // Characters that may start or continue an identifier ("$" and "_" included).
 bool IsJsIdentStart(QChar c);

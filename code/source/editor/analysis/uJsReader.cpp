@@ -69,12 +69,16 @@ class TReader {
   QStringView Word(int i) const { return FText.mid(FTok[i].Pos, FTok[i].Len); }
   int Pos(int i) const { return i < N() ? FTok[i].Pos : int(FText.size()); }
   int EndOf(int i) const { return FTok[i].Pos + FTok[i].Len; }
-  bool Is(int i, TKind kind, QStringView word) const {
-    return i >= 0 && i < N() && FTok[i].Kind == kind && Word(i) == word;
+  template <size_t M>
+  bool Is(int i, TKind kind, const char16_t (&word)[M]) const {
+    return i >= 0 && i < N() && FTok[i].Kind == kind && TextIs(Word(i), word);
   }
-  bool Sym(int i, QStringView s) const { return Is(i, TKind::Symbol, s); }
-  bool Res(int i, QStringView s) const { return Is(i, TKind::Reserved, s); }
-  bool Ident(int i, QStringView s) const { return Is(i, TKind::Identifier, s); }
+  template <size_t M>
+  bool Sym(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Symbol, s); }
+  template <size_t M>
+  bool Res(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Reserved, s); }
+  template <size_t M>
+  bool Ident(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Identifier, s); }
   bool IsName(int i) const { return i >= 0 && i < N() && FTok[i].Kind == TKind::Identifier; }
   // Reserved words are allowed as property names ("a.default", "{new: 1}").
   bool IsPropertyName(int i) const {
@@ -97,7 +101,7 @@ class TReader {
       // "(" or "[" still open there was left unclosed (code being typed),
       // and must not swallow the rest of the file.
       if (FTok[i].Kind == TKind::Reserved && FTok[i].LineBreakBefore &&
-          (Word(i) == u"var" || Word(i) == u"let" || Word(i) == u"const")) {
+          (TextIs(Word(i), u"var") || TextIs(Word(i), u"let") || TextIs(Word(i), u"const"))) {
         while (!open.empty() && FText[FTok[open.back()].Pos] != u'{') {
           FMatch[open.back()] = i;
           open.pop_back();
@@ -637,17 +641,17 @@ class TReader {
     if (j <= 0) return true;
     const QStringView prev = Word(j - 1);
     if (FTok[j - 1].Kind == TKind::Symbol &&
-        !(prev == u")" || prev == u"]" || prev == u"}" || prev == u"++" || prev == u"--"))
+        !(TextIs(prev, u")") || TextIs(prev, u"]") || TextIs(prev, u"}") || TextIs(prev, u"++") || TextIs(prev, u"--")))
       return false;
     if (FTok[j - 1].Kind == TKind::Reserved &&
-        (prev == u"new" || prev == u"typeof" || prev == u"in" || prev == u"instanceof" || prev == u"delete" ||
-         prev == u"void"))
+        (TextIs(prev, u"new") || TextIs(prev, u"typeof") || TextIs(prev, u"in") || TextIs(prev, u"instanceof") || TextIs(prev, u"delete") ||
+         TextIs(prev, u"void")))
       return false;
     const QStringView next = Word(j);
     if (FTok[j].Kind == TKind::Symbol)
-      return next == u"(" || next == u"[" || next == u"{" || next == u"}" || next == u")" || next == u"]" ||
-             next == u"!" || next == u"~" || next == u"++" || next == u"--" || next == u";";
-    return !(FTok[j].Kind == TKind::Reserved && (next == u"in" || next == u"instanceof"));
+      return TextIs(next, u"(") || TextIs(next, u"[") || TextIs(next, u"{") || TextIs(next, u"}") || TextIs(next, u")") || TextIs(next, u"]") ||
+             TextIs(next, u"!") || TextIs(next, u"~") || TextIs(next, u"++") || TextIs(next, u"--") || TextIs(next, u";");
+    return !(FTok[j].Kind == TKind::Reserved && (TextIs(next, u"in") || TextIs(next, u"instanceof")));
   }
 
   // Walks an expression from i; functions, classes and object literals in it
@@ -661,26 +665,26 @@ class TReader {
       if (mode.LineBreaks && t.LineBreakBefore && (j > i || checkFirst) && EndsAtLineBreak(j)) return j;
       if (t.Kind == TKind::Symbol) {
         const QStringView w = Word(j);
-        if (w == u";" && (mode.LineBreaks || mode.StopAtComma)) return j;
-        if (w == u"," && mode.StopAtComma) return j;
-        if (w == u"(" && IsArrowStart(j)) {
+        if (TextIs(w, u";") && (mode.LineBreaks || mode.StopAtComma)) return j;
+        if (TextIs(w, u",") && mode.StopAtComma) return j;
+        if (TextIs(w, u"(") && IsArrowStart(j)) {
           j = ReadAnonymousArrow(j, end, parent, mode);
-        } else if (w == u"(" || w == u"[") {
+        } else if (TextIs(w, u"(") || TextIs(w, u"[")) {
           j = ScanGroup(j, parent, mode.Dry);
-        } else if (w == u"{") {
+        } else if (TextIs(w, u"{")) {
           j = mode.Dry ? AfterGroup(j) : ReadAnonymousObject(j, parent);
         } else {
           ++j;
         }
         continue;
       }
-      if (t.Kind == TKind::Reserved && Word(j) == u"function") {
+      if (t.Kind == TKind::Reserved && TextIs(Word(j), u"function")) {
         const THead head = FunctionHead(j);
         if (!mode.Dry) ReadAnonymousFunction(j, head, parent);
         j = head.Next;
         continue;
       }
-      if (t.Kind == TKind::Reserved && Word(j) == u"class") {
+      if (t.Kind == TKind::Reserved && TextIs(Word(j), u"class")) {
         const THead head = ClassHead(j, end, nullptr);
         if (!mode.Dry && head.BodyOpen >= 0) {
           trSynObject* cls = AddAnonymous(parent, okFunction, j);
@@ -749,39 +753,39 @@ class TReader {
     const TJsToken& t = FTok[i];
     const QStringView w = Word(i);
     if (t.Kind == TKind::Symbol) {
-      if (w == u";" || w == u"}" || w == u")" || w == u"]") return i + 1;
-      if (w == u"{") return ReadBlock(i, parent);
+      if (TextIs(w, u";") || TextIs(w, u"}") || TextIs(w, u")") || TextIs(w, u"]")) return i + 1;
+      if (TextIs(w, u"{")) return ReadBlock(i, parent);
     } else if (t.Kind == TKind::Reserved) {
-      if (w == u"function") return ReadFunctionDeclaration(i, i, end, parent);
-      if (w == u"class") return ReadClassDeclaration(i, i, end, parent);
-      if (w == u"var" || w == u"const" || (w == u"let" && (IsName(i + 1) || Sym(i + 1, u"[") || Sym(i + 1, u"{"))))
+      if (TextIs(w, u"function")) return ReadFunctionDeclaration(i, i, end, parent);
+      if (TextIs(w, u"class")) return ReadClassDeclaration(i, i, end, parent);
+      if (TextIs(w, u"var") || TextIs(w, u"const") || (TextIs(w, u"let") && (IsName(i + 1) || Sym(i + 1, u"[") || Sym(i + 1, u"{"))))
         return Finish(ReadDeclarations(i, i + 1, end, parent, kStatement), end);
-      if (w == u"import" && !Sym(i + 1, u"(") && !Sym(i + 1, u".")) return ReadImport(i, end, parent);
-      if (w == u"export") return ReadExport(i, end, parent);
-      if (w == u"this") return ReadAssignment(i, end, parent);
-      if (w == u"if" || w == u"while" || w == u"with" || w == u"switch" || w == u"for" || w == u"catch") {
+      if (TextIs(w, u"import") && !Sym(i + 1, u"(") && !Sym(i + 1, u".")) return ReadImport(i, end, parent);
+      if (TextIs(w, u"export")) return ReadExport(i, end, parent);
+      if (TextIs(w, u"this")) return ReadAssignment(i, end, parent);
+      if (TextIs(w, u"if") || TextIs(w, u"while") || TextIs(w, u"with") || TextIs(w, u"switch") || TextIs(w, u"for") || TextIs(w, u"catch")) {
         int k = i + 1;
         if (Ident(k, u"await")) ++k;
         if (!Sym(k, u"(")) return i + 1;
-        if (w == u"catch") AddBoundNames(k + 1, GroupEnd(k), parent, k + 1);
-        if (w == u"for" && (Res(k + 1, u"var") || Res(k + 1, u"let") || Res(k + 1, u"const"))) {
+        if (TextIs(w, u"catch")) AddBoundNames(k + 1, GroupEnd(k), parent, k + 1);
+        if (TextIs(w, u"for") && (Res(k + 1, u"var") || Res(k + 1, u"let") || Res(k + 1, u"const"))) {
           const int rest = ReadDeclarations(k + 1, k + 2, GroupEnd(k), parent, {false, false, false});
           ScanExpression(rest, GroupEnd(k), parent, kGroup);
           return AfterGroup(k);
         }
         return ScanGroup(k, parent, false);
       }
-      if (w == u"case") {
+      if (TextIs(w, u"case")) {
         int k = i + 1;
         while (k < end && !Sym(k, u":")) k = IsOpener(k) ? AfterGroup(k) : k + 1;
         return std::min(k + 1, end);
       }
-      if (w == u"default") return Sym(i + 1, u":") ? i + 2 : i + 1;
-      if (w == u"else" || w == u"do" || w == u"try" || w == u"finally" || w == u"break" || w == u"continue" ||
-          w == u"debugger")
+      if (TextIs(w, u"default")) return Sym(i + 1, u":") ? i + 2 : i + 1;
+      if (TextIs(w, u"else") || TextIs(w, u"do") || TextIs(w, u"try") || TextIs(w, u"finally") || TextIs(w, u"break") || TextIs(w, u"continue") ||
+          TextIs(w, u"debugger"))
         return i + 1;
     } else if (t.Kind == TKind::Identifier) {
-      if (w == u"async" && Res(i + 1, u"function") && !LineBreakBefore(i + 1))
+      if (TextIs(w, u"async") && Res(i + 1, u"function") && !LineBreakBefore(i + 1))
         return ReadFunctionDeclaration(i, i + 1, end, parent);
       if (Sym(i + 1, u":")) return i + 2;  // label
       return ReadAssignment(i, end, parent);
@@ -839,7 +843,7 @@ class TReader {
     while (j < end) {
       const int declStart = first ? start : j;
       first = false;
-      if (IsName(j) || (j < end && FTok[j].Kind == TKind::Reserved && (Word(j) == u"await" || Word(j) == u"yield"))) {
+      if (IsName(j) || (j < end && FTok[j].Kind == TKind::Reserved && (TextIs(Word(j), u"await") || TextIs(Word(j), u"yield")))) {
         const int nameTok = j++;
         auto decl = NewObject(okVariable, bnLocal, declStart, nameTok);
         if (Sym(j, u"=")) {

@@ -67,43 +67,67 @@ void trSynObject::TakeDataOf(const trSynObject& other) {
   NamePos = other.NamePos;
 }
 
-trSynObject* trSynObject::FindIndexed(const QHash<QString, int>& index, const QString& name,
-                                      bool member, bool functionsOnly) const {
-  const auto it = index.constFind(name);
-  if (it == index.constEnd()) return nullptr;
-  trSynObject* first = Children[*it].get();
-  if (!functionsOnly || IsFunctionKind(first->Kind)) return first;
-  // Rare: a function declared after a variable of the same name.
-  for (size_t i = *it + 1; i < Children.size(); ++i) {
-    trSynObject* child = Children[i].get();
-    if (child->Name == name && (child->Binding == bnMember) == member && IsFunctionKind(child->Kind))
-      return child;
+namespace {
+
+// Lists shorter than this are scanned rather than indexed.
+constexpr size_t kIndexFrom = 12;
+
+bool Matches(const trSynObject& child, const QString& name, bool member, bool functionsOnly) {
+  return (child.Binding == bnMember) == member && (!functionsOnly || IsFunctionKind(child.Kind)) &&
+         child.Name == name;
+}
+
+}  // namespace
+
+void trSynObject::BuildIndex() const {
+  FLocalIndex.clear();
+  FMemberIndex.clear();
+  for (size_t i = 0; i < Children.size(); ++i) {
+    const trSynObject& child = *Children[i];
+    if (child.Name.isEmpty()) continue;
+    QHash<QString, int>& index = child.Binding == bnMember ? FMemberIndex : FLocalIndex;
+    if (!index.contains(child.Name)) index.insert(child.Name, int(i));
   }
+  FIndexed = true;
+}
+
+trSynObject* trSynObject::Find(const QString& name, bool member, bool functionsOnly) const {
+  size_t from = 0;
+  if (Children.size() >= kIndexFrom) {
+    if (!FIndexed) BuildIndex();
+    const QHash<QString, int>& index = member ? FMemberIndex : FLocalIndex;
+    const auto it = index.constFind(name);
+    if (it == index.constEnd()) return nullptr;
+    from = size_t(*it);
+  }
+  // From the first of that name on: rarely a function follows a variable of the same name.
+  for (size_t i = from; i < Children.size(); ++i)
+    if (Matches(*Children[i], name, member, functionsOnly)) return Children[i].get();
   return nullptr;
 }
 
 trSynObject* trSynObject::FindLocal(const QString& name, bool functionsOnly) const {
-  return FindIndexed(FLocalIndex, name, false, functionsOnly);
+  return Find(name, false, functionsOnly);
 }
 
 trSynObject* trSynObject::FindMember(const QString& name, bool functionsOnly) const {
-  return FindIndexed(FMemberIndex, name, true, functionsOnly);
+  return Find(name, true, functionsOnly);
 }
 
 trSynObject* trSynObject::FindAny(const QString& name) const {
-  const auto local = FLocalIndex.constFind(name);
-  const auto member = FMemberIndex.constFind(name);
-  int best = -1;
-  if (local != FLocalIndex.constEnd()) best = *local;
-  if (member != FMemberIndex.constEnd() && (best < 0 || *member < best)) best = *member;
-  return best < 0 ? nullptr : Children[best].get();
+  trSynObject* local = FindLocal(name);
+  trSynObject* member = FindMember(name);
+  if (!local || !member) return local ? local : member;
+  for (const auto& child : Children)
+    if (child.get() == local || child.get() == member) return child.get();
+  return nullptr;
 }
 
 trSynObject* trSynObject::AddChild(std::unique_ptr<trSynObject> child) {
   trSynObject* added = child.get();
   const int position = int(Children.size());
   Children.push_back(std::move(child));
-  if (!added->Name.isEmpty()) {
+  if (FIndexed && !added->Name.isEmpty()) {
     QHash<QString, int>& index = added->Binding == bnMember ? FMemberIndex : FLocalIndex;
     if (!index.contains(added->Name)) index.insert(added->Name, position);
   }

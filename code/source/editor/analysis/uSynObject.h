@@ -83,12 +83,14 @@ struct trSynObject {
   trSynObject* AddChild(std::unique_ptr<trSynObject> child);
 
  private:
-  trSynObject* FindIndexed(const QHash<QString, int>& index, const QString& name, bool member,
-                           bool functionsOnly) const;
-  // Name -> position in Children of the first non-member and member child;
-  // child lists of minified files hold thousands of names.
-  QHash<QString, int> FLocalIndex;
-  QHash<QString, int> FMemberIndex;
+  trSynObject* Find(const QString& name, bool member, bool functionsOnly) const;
+  void BuildIndex() const;
+  // Name -> position in Children of the first non-member and member child,
+  // built once a list is long (child lists of minified files hold thousands
+  // of names); short lists are scanned.
+  mutable QHash<QString, int> FLocalIndex;
+  mutable QHash<QString, int> FMemberIndex;
+  mutable bool FIndexed = false;
 };
 
 // The tree of one file: a root object without name whose children are the
