@@ -19,7 +19,7 @@ int TSyntaxTypes::TypeOf(const QString& path) const {
 }
 
 void TFileSyn::SetFileName(const QString& path) {
-  if (path == FFileName && (FAnalyzer || path.isEmpty())) return;
+  if (path == FFileName) return;
   FFileName = path;
   FAnalyzer = FTypes.TypeOf(path) == 0 ? &FTypes.Analyzer(0) : nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/analysis/uJsLexer.h"
+#include "editor/analysis/uJsTokenView.h"
 
 namespace {
 
@@ -11,9 +11,6 @@ using TKind = TJsTokenKind;
 // Bodies and groups nested deeper than this are skipped, so that crafted
 // input ("{{{{..." a million times) cannot exhaust the stack.
 constexpr int kMaxNesting = 120;
-// Value and Params texts are shortened past this many characters: a value can
-// be a whole minified array.
-constexpr int kMaxTextLength = 160;
 // Longer dotted names are not read as declarations (each link would be a
 // level of the tree).
 constexpr int kMaxChain = 32;
@@ -50,125 +47,14 @@ struct TValue {
   int End = 0;           // terminator token (not consumed)
 };
 
-class TReader {
+class TReader : private TJsTokenView {
  public:
   TReader(QStringView text, const QString& file, TSynTree& tree)
-      : FText(text), FFile(file), FTree(tree) {}
+      : TJsTokenView(text), FFile(file), FTree(tree) {}
 
-  void Run() {
-    TJsTokens tokens = TokenizeJs(FText);
-    FTok = std::move(tokens.Tokens);
-    FComments = std::move(tokens.Comments);
-    MatchBrackets();
-    ReadStatements(0, N(), nullptr);
-  }
+  void Run() { ReadStatements(0, N(), nullptr); }
 
  private:
-  // ---- tokens ------------------------------------------------------------
-  int N() const { return int(FTok.size()); }
-  QStringView Word(int i) const { return FText.mid(FTok[i].Pos, FTok[i].Len); }
-  int Pos(int i) const { return i < N() ? FTok[i].Pos : int(FText.size()); }
-  int EndOf(int i) const { return FTok[i].Pos + FTok[i].Len; }
-  template <size_t M>
-  bool Is(int i, TKind kind, const char16_t (&word)[M]) const {
-    return i >= 0 && i < N() && FTok[i].Kind == kind && TextIs(Word(i), word);
-  }
-  template <size_t M>
-  bool Sym(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Symbol, s); }
-  template <size_t M>
-  bool Res(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Reserved, s); }
-  template <size_t M>
-  bool Ident(int i, const char16_t (&s)[M]) const { return Is(i, TKind::Identifier, s); }
-  bool IsName(int i) const { return i >= 0 && i < N() && FTok[i].Kind == TKind::Identifier; }
-  // Reserved words are allowed as property names ("a.default", "{new: 1}").
-  bool IsPropertyName(int i) const {
-    return i >= 0 && i < N() && (FTok[i].Kind == TKind::Identifier || FTok[i].Kind == TKind::Reserved);
-  }
-  bool LineBreakBefore(int i) const { return i < N() && FTok[i].LineBreakBefore; }
-
-  // For "(", "[" and "{": the index of the closing partner, or of the token
-  // where the group stops when it is never closed (an outer closer or the end).
-  int GroupEnd(int open) const { return FMatch[open]; }
-  int AfterGroup(int open) const { return FClosed[open] ? FMatch[open] + 1 : FMatch[open]; }
-  bool IsOpener(int i) const { return Sym(i, u"(") || Sym(i, u"[") || Sym(i, u"{"); }
-
-  void MatchBrackets() {
-    FMatch.assign(N(), -1);
-    FClosed.assign(N(), false);
-    std::vector<int> open;
-    for (int i = 0; i < N(); ++i) {
-      // A declaration word starting a line can't stand inside brackets: a
-      // "(" or "[" still open there was left unclosed (code being typed),
-      // and must not swallow the rest of the file.
-      if (FTok[i].Kind == TKind::Reserved && FTok[i].LineBreakBefore &&
-          (TextIs(Word(i), u"var") || TextIs(Word(i), u"let") || TextIs(Word(i), u"const"))) {
-        while (!open.empty() && FText[FTok[open.back()].Pos] != u'{') {
-          FMatch[open.back()] = i;
-          open.pop_back();
-        }
-        continue;
-      }
-      if (FTok[i].Kind != TKind::Symbol || FTok[i].Len != 1) continue;
-      const QChar c = FText[FTok[i].Pos];
-      if (c == u'(' || c == u'[' || c == u'{') {
-        open.push_back(i);
-        continue;
-      }
-      const QChar partner = c == u')' ? u'(' : c == u']' ? u'[' : c == u'}' ? u'{' : QChar();
-      if (partner.isNull()) continue;
-      // A closer matches the nearest opener of its kind a few levels up; the
-      // unclosed ones in between stop here. Further up it is a stray closer.
-      int k = int(open.size()) - 1;
-      const int limit = std::max(0, int(open.size()) - 8);
-      while (k >= limit && FText[FTok[open[k]].Pos] != partner) --k;
-      if (k < limit) continue;
-      for (int j = int(open.size()) - 1; j > k; --j) FMatch[open[j]] = i;
-      FMatch[open[k]] = i;
-      FClosed[open[k]] = true;
-      open.resize(k);
-    }
-    for (int i : open) FMatch[i] = N();
-  }
-
-  // Tokens joined without blanks, except one blank between two words.
-  QString JoinTokens(int begin, int end) const {
-    QString text;
-    for (int i = begin; i < end && text.size() <= kMaxTextLength; ++i) {
-      const bool word = FTok[i].Kind == TKind::Identifier || FTok[i].Kind == TKind::Reserved ||
-                        FTok[i].Kind == TKind::Number;
-      if (word && i > begin && !text.isEmpty() &&
-          (FTok[i - 1].Kind == TKind::Identifier || FTok[i - 1].Kind == TKind::Reserved ||
-           FTok[i - 1].Kind == TKind::Number))
-        text += u' ';
-      text += Word(i);
-    }
-    if (text.size() > kMaxTextLength) text = text.left(kMaxTextLength) + QStringLiteral("...");
-    return text;
-  }
-
-  // ---- comments ------------------------------------------------------------
-  static QString CleanComment(QStringView comment) {
-    if (comment.startsWith(u"//")) return comment.mid(2).trimmed().toString() + u'\n';
-    QStringView body = comment.mid(2);
-    if (body.endsWith(u"*/")) body.chop(2);
-    QString text;
-    for (QStringView line : body.split(u'\n')) {
-      line = line.trimmed();
-      while (line.startsWith(u'*')) line = line.mid(1);
-      line = line.trimmed();
-      if (!line.isEmpty()) text += line.toString() + u'\n';
-    }
-    return text;
-  }
-
-  QString CommentsBetween(int from, int to) const {
-    auto it = std::lower_bound(FComments.begin(), FComments.end(), from,
-                               [](const TJsComment& c, int pos) { return c.Pos < pos; });
-    QString text;
-    for (; it != FComments.end() && it->Pos < to; ++it) text += CleanComment(FText.mid(it->Pos, it->Len));
-    return text;
-  }
-
   // Comments at the start of a body, before its first token; else those just
   // above the declaration that begins at token `start`.
   QString DescriptionFor(int start, int bodyOpen) const {
@@ -359,7 +245,7 @@ class TReader {
     if (head.BodyOpen >= 0) {
       object->BodyStart = object->EndPos = Pos(head.BodyOpen);
       const int close = GroupEnd(head.BodyOpen);
-      object->BodyEnd = close < N() ? Pos(close) : int(FText.size());
+      object->BodyEnd = close < N() ? Pos(close) : int(Text().size());
     } else if (head.ExprBegin >= 0 && head.ExprEnd > head.ExprBegin) {
       object->BodyStart = object->EndPos = Pos(head.Arrow);
       object->BodyEnd = EndOf(head.ExprEnd - 1);
@@ -395,7 +281,7 @@ class TReader {
 
   bool IsArrowStart(int i) const {
     if (IsName(i)) return Sym(i + 1, u"=>");
-    return Sym(i, u"(") && FClosed[i] && Sym(AfterGroup(i), u"=>");
+    return Sym(i, u"(") && IsClosed(i) && Sym(AfterGroup(i), u"=>");
   }
 
   // At the parameter or "(" of an arrow function; the expression body ends
@@ -496,9 +382,9 @@ class TReader {
   // The name of a property key token: a word, a number, or a quoted string
   // without its quotes; null when the token is none of these.
   QString KeyName(int k) const {
-    if (IsPropertyName(k) || (k < N() && FTok[k].Kind == TKind::Number)) return Word(k).toString();
-    if (k < N() && FTok[k].Kind == TKind::String && FTok[k].Len >= 2)
-      return Word(k).mid(1, FTok[k].Len - 2).toString();
+    if (IsPropertyName(k) || (k < N() && Tok(k).Kind == TKind::Number)) return Word(k).toString();
+    if (k < N() && Tok(k).Kind == TKind::String && Tok(k).Len >= 2)
+      return Word(k).mid(1, Tok(k).Len - 2).toString();
     return QString();
   }
 
@@ -616,7 +502,7 @@ class TReader {
       if (value.ObjectOpen >= 0) {
         decl->BodyStart = decl->EndPos = Pos(value.ObjectOpen);
         const int close = GroupEnd(value.ObjectOpen);
-        decl->BodyEnd = close < N() ? Pos(close) : int(FText.size());
+        decl->BodyEnd = close < N() ? Pos(close) : int(Text().size());
       }
       decl->Description = DescriptionFor(start, bodyOpen);
     } else {
@@ -640,18 +526,18 @@ class TReader {
   bool EndsAtLineBreak(int j) const {
     if (j <= 0) return true;
     const QStringView prev = Word(j - 1);
-    if (FTok[j - 1].Kind == TKind::Symbol &&
+    if (Tok(j - 1).Kind == TKind::Symbol &&
         !(TextIs(prev, u")") || TextIs(prev, u"]") || TextIs(prev, u"}") || TextIs(prev, u"++") || TextIs(prev, u"--")))
       return false;
-    if (FTok[j - 1].Kind == TKind::Reserved &&
+    if (Tok(j - 1).Kind == TKind::Reserved &&
         (TextIs(prev, u"new") || TextIs(prev, u"typeof") || TextIs(prev, u"in") || TextIs(prev, u"instanceof") || TextIs(prev, u"delete") ||
          TextIs(prev, u"void")))
       return false;
     const QStringView next = Word(j);
-    if (FTok[j].Kind == TKind::Symbol)
+    if (Tok(j).Kind == TKind::Symbol)
       return TextIs(next, u"(") || TextIs(next, u"[") || TextIs(next, u"{") || TextIs(next, u"}") || TextIs(next, u")") || TextIs(next, u"]") ||
              TextIs(next, u"!") || TextIs(next, u"~") || TextIs(next, u"++") || TextIs(next, u"--") || TextIs(next, u";");
-    return !(FTok[j].Kind == TKind::Reserved && (TextIs(next, u"in") || TextIs(next, u"instanceof")));
+    return !(Tok(j).Kind == TKind::Reserved && (TextIs(next, u"in") || TextIs(next, u"instanceof")));
   }
 
   // Walks an expression from i; functions, classes and object literals in it
@@ -661,7 +547,7 @@ class TReader {
   int ScanExpression(int i, int end, trSynObject* parent, TScanMode mode, bool checkFirst = false) {
     int j = i;
     while (j < end) {
-      const TJsToken& t = FTok[j];
+      const TJsToken& t = Tok(j);
       if (mode.LineBreaks && t.LineBreakBefore && (j > i || checkFirst) && EndsAtLineBreak(j)) return j;
       if (t.Kind == TKind::Symbol) {
         const QStringView w = Word(j);
@@ -731,7 +617,7 @@ class TReader {
     auto object = NewObject(okObject, bnLocal, open, -1);
     object->Container = object->DeclScope = parent;
     object->BodyStart = object->EndPos = Pos(open);
-    object->BodyEnd = GroupEnd(open) < N() ? Pos(GroupEnd(open)) : int(FText.size());
+    object->BodyEnd = GroupEnd(open) < N() ? Pos(GroupEnd(open)) : int(Text().size());
     ReadObjectBody(object.get(), open);
     if (HoldsCode(object.get())) Holder(parent).AddChild(std::move(object));
     return AfterGroup(open);
@@ -750,7 +636,7 @@ class TReader {
   int Finish(int j, int end) const { return j < end && Sym(j, u";") ? j + 1 : j; }
 
   int ReadStatement(int i, int end, trSynObject* parent) {
-    const TJsToken& t = FTok[i];
+    const TJsToken& t = Tok(i);
     const QStringView w = Word(i);
     if (t.Kind == TKind::Symbol) {
       if (TextIs(w, u";") || TextIs(w, u"}") || TextIs(w, u")") || TextIs(w, u"]")) return i + 1;
@@ -843,7 +729,7 @@ class TReader {
     while (j < end) {
       const int declStart = first ? start : j;
       first = false;
-      if (IsName(j) || (j < end && FTok[j].Kind == TKind::Reserved && (TextIs(Word(j), u"await") || TextIs(Word(j), u"yield")))) {
+      if (IsName(j) || (j < end && Tok(j).Kind == TKind::Reserved && (TextIs(Word(j), u"await") || TextIs(Word(j), u"yield")))) {
         const int nameTok = j++;
         auto decl = NewObject(okVariable, bnLocal, declStart, nameTok);
         if (Sym(j, u"=")) {
@@ -927,13 +813,8 @@ class TReader {
     return Finish(ScanExpression(j, end, parent, kStatement), end);
   }
 
-  QStringView FText;
   QString FFile;
   TSynTree& FTree;
-  std::vector<TJsToken> FTok;
-  std::vector<TJsComment> FComments;
-  std::vector<int> FMatch;
-  std::vector<bool> FClosed;
   int FDepth = 0;
 };
 

@@ -5,8 +5,9 @@
 // unfinished or unusual code still gives a tree of everything it could read.
 //
 // What becomes an object:
-//   var/let/const names (destructured names too), imports    -> bnLocal of the body
-//   function and class declarations                           -> the body's (top level: root, bnGlobal)
+//   var/let/const names (destructured names too), imports,
+//   class declarations, functions declared inside a function  -> bnLocal of the body
+//   function declarations at top level                        -> root, bnGlobal
 //   name = value (no declaration word, name not yet visible)  -> root, bnGlobal
 //   a.b.c = value, this.x = value                             -> member of a.b / of the enclosing
 //                                                                 object, function or class
