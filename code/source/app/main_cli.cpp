@@ -13,6 +13,7 @@
 #include "app/uCliBuild.h"
 #include "app/uCliRender.h"
 #include "app/uGlobals.h"
+#include "editor/analysis/uCliAnalysis.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 
@@ -28,6 +29,10 @@ const TCliCommand kCommands[] = {
     {"build", &kBuildUsage, RunBuildCommand},
     {"serve", &kServeUsage, RunServeCommand},
     {"render", &kRenderUsage, RunRenderCommand},
+    {"complete", &kCompleteUsage, RunCompleteCommand},
+    {"hint", &kHintUsage, RunHintCommand},
+    {"definition", &kDefinitionUsage, RunDefinitionCommand},
+    {"outline", &kOutlineUsage, RunOutlineCommand},
 };
 
 void PrintUsage(FILE* out) {
