@@ -171,9 +171,10 @@ QString TfrmResImage::FileFilter() const {
 }
 
 TdlgImportRes* TfrmResImage::NewImportDialog() { return new TdlgImportResImg(this); }
+TdlgExportRes* TfrmResImage::NewExportDialog() { return new TdlgExportResImg(this); }
 
 void TfrmResImage::Replace() {
-  const QStringList files = AskFiles(true);
+  const QStringList files = AskFiles(true, ResMsg("Dlg_Replace" + Res().Kind().WaitStem));
   if (files.isEmpty() || RefuseOwnFolder(files.first())) return;
   if (files.size() != Res().Selection().size()) {
     ShowError({ResMsg("Cant_ReplaceImgRes")});
