@@ -105,6 +105,8 @@ class TfrmMain : public TfrmBase {
   void FirstShown();
   // A history item was chosen (the folder as listed).
   void OpenProjectRequested(const QString& folder);
+  // A demo whose target is a project folder was chosen.
+  void OpenDemoRequested(const QString& demoFolder);
   // Asked when the window is about to close; set *allow to false to keep it.
   void CloseRequested(bool* allow);
 
@@ -128,8 +130,12 @@ class TfrmMain : public TfrmBase {
   void LoadBackground();
   void ShowFolder(const QString& folder);
   void UpdateCaption();
-  void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
+  void AddListItems(QMenu* menu, const QStringList& lines, QAction* before,
+                    const std::function<void(const QString&)>& open);
   void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
+  void OpenDemo(const QString& target);
+  // The demo the open project is a copy of; empty when none.
+  QString OpenDemoOrigin() const;
 
   QWidget* FPnlToolbar = nullptr;
   QToolBar* FTbMenu = nullptr;

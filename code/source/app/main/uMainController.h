@@ -22,6 +22,10 @@ class TMainController : public QObject, public TProjectHooks {
 
   // Open-project dialog, then Open.
   void OpenWithDialog();
+  // Opens a copy of the demo in the projects folder (the demo stays as shipped).
+  void OpenDemo(const QString& demoFolder);
+  // The project folder opened at start instead of a new project.
+  void SetStartFolder(const QString& folder) { FStartFolder = folder; }
   // Refresh, then the start page in the desktop's browser.
   void Run();
 
@@ -35,9 +39,11 @@ class TMainController : public QObject, public TProjectHooks {
 
  private:
   void ConnectActions();
+  void StartProject();
   TKelProject* SceneProject() const;
 
   TfrmMain& FMain;
   std::unique_ptr<TNullWorkPart> FMissing[4];
   std::unique_ptr<TProjectCommands> FCommands;
+  QString FStartFolder;
 };
