@@ -88,10 +88,6 @@ bool RenameInFileOrder(const QString& orderFile, const QString& oldDir, const QS
 
 }  // namespace
 
-QString EventScriptOf(const QString& projectDir) {
-  return CleanDir(projectDir) + QStringLiteral("/js/") + FolderName(projectDir) + QLatin1String(kEventSuffix);
-}
-
 bool RenameEventScript(const QString& oldDirIn, const QString& newDirIn) {
   const QString oldDir = CleanDir(oldDirIn);
   const QString newDir = CleanDir(newDirIn);

@@ -13,6 +13,3 @@
 // never overwritten); the loading order follows the folder in every case.
 // False when the script could not be renamed or a file not rewritten.
 bool RenameEventScript(const QString& oldDir, const QString& newDir);
-
-// The event script of the project in `projectDir`.
-QString EventScriptOf(const QString& projectDir);

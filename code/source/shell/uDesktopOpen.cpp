@@ -18,28 +18,19 @@ QString& Program() {
   return program;
 }
 
-void ReportFailure(const QString& target) { ShowError(DesktopOpenFailure(target)); }
+bool IsWebAddress(const QString& target) { return target.contains(QLatin1String("://")); }
+
+// What failed, and the target to open by hand.
+void ReportFailure(const QString& target) {
+  const char* key = "Err_OpenWebAddress";
+  if (!IsWebAddress(target))
+    key = !QFileInfo::exists(target)    ? "Err_OpenMissing"
+          : QFileInfo(target).isDir() ? "Err_ShowFolder"
+                                      : "Err_OpenDocument";
+  ShowError({GetMsg(QLatin1String(key)), target});
+}
 
 }  // namespace
-
-TDesktopTarget DesktopTargetOf(const QString& target) {
-  if (target.contains(QLatin1String("://"))) return TDesktopTarget::WebAddress;
-  return QFileInfo(target).isDir() ? TDesktopTarget::Folder : TDesktopTarget::Document;
-}
-
-QStringList DesktopOpenFailure(const QString& target) {
-  if (DesktopTargetOf(target) != TDesktopTarget::WebAddress && !QFileInfo::exists(target))
-    return {GetMsg(QStringLiteral("Err_OpenMissing")), target};
-  switch (DesktopTargetOf(target)) {
-    case TDesktopTarget::Folder:
-      return {GetMsg(QStringLiteral("Err_ShowFolder")), target};
-    case TDesktopTarget::Document:
-      return {GetMsg(QStringLiteral("Err_OpenDocument")), target};
-    case TDesktopTarget::WebAddress:
-      break;
-  }
-  return {GetMsg(QStringLiteral("Err_OpenWebAddress")), target};
-}
 
 void OpenOnDesktop(const QString& target) {
   if (target.isEmpty()) return;
@@ -47,7 +38,7 @@ void OpenOnDesktop(const QString& target) {
     Opener()(target);
     return;
   }
-  if (DesktopTargetOf(target) != TDesktopTarget::WebAddress && !QFileInfo::exists(target)) {
+  if (!IsWebAddress(target) && !QFileInfo::exists(target)) {
     ReportFailure(target);
     return;
   }

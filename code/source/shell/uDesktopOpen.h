@@ -9,18 +9,10 @@
 #include <QString>
 #include <functional>
 
-enum class TDesktopTarget { Folder, Document, WebAddress };
-
-// A target with "://" is a web address; otherwise a local path, a folder
-// when it names one.
-TDesktopTarget DesktopTargetOf(const QString& target);
-
-// Opens `target`. A local path that does not exist is reported at once;
-// a failed hand-off when the opener ends.
+// Opens `target`: a web address (it has "://") or a local folder or file.
+// A local path that does not exist is reported at once, a failed hand-off
+// when the opener ends.
 void OpenOnDesktop(const QString& target);
-
-// The message lines that report a failed hand-off of `target`.
-QStringList DesktopOpenFailure(const QString& target);
 
 // For tests, which must never start the real opener: `opener` receives the
 // targets instead (empty restores), and `program` replaces "xdg-open"

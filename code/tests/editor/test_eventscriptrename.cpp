@@ -58,7 +58,6 @@ class TestEventScriptRename : public QObject {
     QCOMPARE(Read(newDir + "/FilesOrd.txt"),
              (newDir + "/js/gamemain.js\r\n" + newDir + "/js/StarCatch2_Event.js\r\n/elsewhere/lib.js\r\n")
                  .toUtf8());
-    QCOMPARE(EventScriptOf(newDir + "/"), newDir + "/js/StarCatch2_Event.js");
   }
 
   void keepsTheNameWhenItNeedNotOrMayNotChange_data() {

@@ -29,7 +29,6 @@ class TfrmBaseSelectDir : public TfrmBaseDialog {
   void SelectFolder(const QString& folder);
   QPushButton* OkButton() const { return FBtnOK; }
   QTreeView* Tree() const { return FTree; }
-  QLabel* CaptionLabel() const { return lblCaption; }
 
   // The tree's row of a folder, and the folder of a row.
   QModelIndex IndexOf(const QString& folder) const;
@@ -55,7 +54,6 @@ class TfrmBaseSelectDir : public TfrmBaseDialog {
   // The row of buttons, for a dialog's own buttons left of OK.
   QHBoxLayout* ButtonRow() const { return FButtonRow; }
   void UpdateOk();
-  QFileSystemModel* Model() const { return FModel; }
 
  private:
   void Accept();
