@@ -2,18 +2,16 @@
 // row of the table below; the shared start (program folder, settings, message
 // echo) happens here once for all of them.
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "run/uCliServe.h"
 #include "app/uCliBuild.h"
 #include "app/uCliRender.h"
 #include "app/uGlobals.h"
 #include "editor/analysis/uCliAnalysis.h"
+#include "app/uRuntimeFolder.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 
@@ -48,14 +46,7 @@ void PrintUsage(FILE* out) {
 int main(int argc, char** argv) {
   // No display is needed: pictures are drawn offscreen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Without a desktop session there is no runtime folder; Qt would warn on
-  // every run and then use this same private folder.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const QString runtime = QDir::tempPath() + "/runtime-" + QString::number(getuid());
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-  }
+  EnsureRuntimeFolder();
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   const QString name = args.value(1);

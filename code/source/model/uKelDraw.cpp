@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/uFontCoverage.h"
+
 namespace KelDraw {
 
 namespace {
@@ -236,7 +238,9 @@ QFont KelTextFont(const QString& name, int sizePoints, bool bold, int textStyle)
   if (last && last->first == key) return last->second;
 
   QFont font;
-  if (!name.isEmpty()) font.setFamily(name);
+  // Characters the chosen font cannot draw (Chinese in a Latin font) come
+  // from a font that can, instead of showing as boxes.
+  font.setFamilies(QStringList{name.isEmpty() ? font.family() : name} + TextFallbackFamilies());
   // Points at 96 dots per inch, so that the size does not depend on the
   // device the picture is drawn on.
   font.setPixelSize(std::max(1, int(std::lround(sizePoints * 96.0 / 72.0))));

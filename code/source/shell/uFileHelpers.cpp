@@ -95,6 +95,28 @@ void DeleteFolderTree(const QString& folder) {
   QDir().rmdir(base);
 }
 
+bool CopyFolderTree(const QString& source, const QString& target) {
+  const QString from = IncludeTrailingSlash(QDir::cleanPath(QFileInfo(source).absoluteFilePath()));
+  const QString to = IncludeTrailingSlash(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+  // A copy into the source itself would never end.
+  if (source.isEmpty() || target.isEmpty() || to.startsWith(from)) return false;
+  if (!QFileInfo(from).isDir() || !QDir().mkpath(to)) return false;
+  bool ok = true;
+  for (const TSearchEntry& entry : ListFolderEntries(from)) {
+    if (IsFolderEntry(entry)) {
+      ok = CopyFolderTree(from + entry.Name, to + entry.Name) && ok;
+    } else if (IsFileEntry(entry)) {
+      // A copy is the user's own: writable even when the source is not.
+      const bool copied = QFile::copy(from + entry.Name, to + entry.Name);
+      if (copied)
+        QFile::setPermissions(to + entry.Name, QFile::permissions(to + entry.Name) |
+                                                   QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+      ok = copied && ok;
+    }
+  }
+  return ok;
+}
+
 // ---------------------------------------------------------------------------
 // XML attributes
 

@@ -67,6 +67,12 @@ bool IsFileEntry(const QFileInfo& info);
 // then the folder itself stays too. Failures are not reported.
 void DeleteFolderTree(const QString& folder);
 
+// Copies the folder and every folder and file entry in it (the same entries
+// DeleteFolderTree accepts; symbolic links and special files are left out)
+// to `target`, which is created. False when an entry could not be copied or
+// `target` is inside `source`; what was copied stays.
+bool CopyFolderTree(const QString& source, const QString& target);
+
 // ---------------------------------------------------------------------------
 // XML attributes
 //

@@ -1,6 +1,7 @@
 #include "shell/uProjectFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "shell/uAppContext.h"
 
@@ -31,4 +32,12 @@ QString OutputDir() { return ProjectSubDir(ProjectDir(), "output", true); }
 QString ProjectSettingFile() {
   const QString dir = ProjectDir();
   return dir.isEmpty() ? QString() : WithSlash(dir) + "Project.txt";
+}
+
+TProjectKind ProjectKindOf(const QString& folder) {
+  if (folder.isEmpty()) return TProjectKind::None;
+  const QString base = WithSlash(folder);
+  if (QFileInfo(base + "save").isDir()) return TProjectKind::Current;
+  if (QFileInfo(base + "output/quolvex_Project.json").isFile()) return TProjectKind::Older;
+  return TProjectKind::None;
 }

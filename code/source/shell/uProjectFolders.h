@@ -22,3 +22,9 @@ QString OutputDir();       // "output/"
 
 // ProjectDir() + "Project.txt"; empty with no project.
 QString ProjectSettingFile();
+
+// What a folder holds: a project of the current format (it has "save/"), a
+// project of the older format (no "save/", but the engine's project file
+// "output/quolvex_Project.json", which opening converts), or neither.
+enum class TProjectKind { None, Current, Older };
+TProjectKind ProjectKindOf(const QString& folder);

@@ -17,6 +17,9 @@ class TProjectSetting : public TBaseTxtSetting {
   static constexpr const char* kTxtResStartID = "TxtResStartID";
   static constexpr const char* kVoiResStartID = "VoiResStartID";
   static constexpr const char* kOpenLayerList = "OpenLayerList";
+  // In a copy of a demo: the demo folder it was copied from, relative to the
+  // program folder when below it.
+  static constexpr const char* kDemoOrigin = "DemoOrigin";
 
   // Remembers the file name, empties the list and loads the file when it
   // exists.

@@ -6,9 +6,11 @@
 #include <QtTest>
 
 #include "app/uCliBuild.h"
+#include "app/uDemoProject.h"
 #include "app/uGlobals.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
+#include "shell/uSettingBase.h"
 #include "shell/uSettingDemo.h"
 
 // The demo projects shipped in the program folder: every entry of the demo
@@ -180,6 +182,45 @@ class TestDemo : public QObject {
     scripts.sort();
     onDisk.sort();
     QCOMPARE(scripts, onDisk);
+  }
+
+  // Choosing a demo twice makes two copies under free names. Each copy's
+  // event script and script lines follow its name, its settings name the
+  // demo, it builds without a message, and the shipped demo never changes.
+  void copiesTakeFreeNamesAndLeaveTheDemo() {
+    const QString shipped = ProgramDir() + "Demos/StarCatch/";
+    const auto before = Snapshot(shipped);
+    const QString projects = FTmp.path() + "/projects/";
+    TScopedScriptedMessages msgs;
+    QCOMPARE(CopyDemoProject(shipped, projects), projects + "StarCatch/");
+    const QString second = CopyDemoProject(shipped, projects);
+    QCOMPARE(second, projects + "StarCatch2/");
+    QVERIFY(QFileInfo::exists(projects + "StarCatch/js/StarCatch_Event.js"));
+    QVERIFY(QFileInfo::exists(second + "js/StarCatch2_Event.js"));
+    QVERIFY(!QFileInfo::exists(second + "js/StarCatch_Event.js"));
+    for (const char* page : {"index.html", "server.html"}) {
+      const QByteArray text = Bytes(second + page);
+      QVERIFY2(text.contains("src=\"js/StarCatch2_Event.js\""), page);
+      QVERIFY2(!text.contains("StarCatch_Event.js"), page);
+    }
+    QCOMPARE(DemoOriginOf(TBaseTxtSetting(second + "Project.txt")), shipped);
+    QCOMPARE(DemoOriginOf(TBaseTxtSetting(shipped + "Project.txt")), QString());
+    QCOMPARE(BuildProjectFolder(second), int(cbrSuccess));
+    QVERIFY2(msgs.Errors().isEmpty(), qPrintable(msgs.Errors().join('\n')));
+    QCOMPARE(Snapshot(shipped), before);
+  }
+
+  void failedCopyIsReportedAndRemoved() {
+    const QString shipped = ProgramDir() + "Demos/StarCatch/";
+    const QString notAFolder = FTmp.path() + "/plain-file";
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TScopedScriptedMessages msgs;
+    QCOMPARE(CopyDemoProject(shipped, notAFolder), QString());
+    QCOMPARE(msgs.Count(TScriptedMessages::kError), 1);
+    QVERIFY(msgs.Entries().first().lines.contains(notAFolder + "/StarCatch/"));
+    QVERIFY(QFileInfo(notAFolder).isFile());
   }
 };
 

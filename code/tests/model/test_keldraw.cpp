@@ -1,5 +1,6 @@
 // Pixel checks of the drawing operations: frame sheets, text frames, dashed
 // border, nine-grid, panel body and text layout.
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
@@ -76,6 +77,7 @@ class TestKelDraw : public QObject {
   void alignment_data();
   void alignment();
   void colourAlphaWithoutAntialiasing();
+  void textFontFallsBackForChinese();
 };
 
 void TestKelDraw::colours_data() {
@@ -417,6 +419,17 @@ void TestKelDraw::colourAlphaWithoutAntialiasing() {
   s.BackColorA = 255;
   DrawText(image, "Ragged", s);
   QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), QRgb(0xFF0000FF));
+}
+
+// Scene texts in a Latin font draw Chinese with a font that has it, not as
+// boxes.
+void TestKelDraw::textFontFallsBackForChinese() {
+  const QFont font = KelTextFont("DejaVu Sans", 12, false, 0);
+  QCOMPARE(font.families().value(0), QString("DejaVu Sans"));
+  QVERIFY2(font.families().size() > 1, "no font for Chinese is installed");
+  QVERIFY(QFontDatabase::writingSystems(font.families().last())
+              .contains(QFontDatabase::SimplifiedChinese));
+  QVERIFY(QFontMetrics(font).inFontUcs4(0x4E2D));
 }
 
 QTEST_MAIN(TestKelDraw)

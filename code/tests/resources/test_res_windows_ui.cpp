@@ -13,6 +13,8 @@
 #include "common/resources_fixture.h"
 #include "model/uKelSpiritKinds.h"
 #include "resources/ui/uDlgMoveOffset.h"
+#include "resources/ui/uDlgResFolders.h"
+#include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uFrmResImage.h"
 #include "resources/ui/uFrmResText.h"
 #include "resources/ui/uFrmResVoice.h"
@@ -112,6 +114,44 @@ class TestResWindows : public QObject {
     QCOMPARE(fx.messages.Count(TScriptedMessages::kYesNo), 0);
     QVERIFY(window->Res().Item(1)->Empty());
     QCOMPARE(window->Res().Count(), 2);
+  }
+
+  // A deleted picture shows only its ID: its name and sizes are gone.
+  void deletedItemClearsThePropertyWindow() {
+    TResFixture fx;
+    auto window = Open<TfrmResImage>(fx);
+    window->AddFiles({fx.Png("star.png", 40, 30)});
+    QTreeWidget* grid = window->PropWindow()->Grid();
+    auto value = [grid](const char* prop) {
+      const QList<QTreeWidgetItem*> rows = grid->findItems(prop, Qt::MatchExactly | Qt::MatchRecursive, 2);
+      return rows.isEmpty() ? QString("<no row>") : rows.first()->text(1);
+    };
+    QCOMPARE(value("Name"), QString("star"));
+    QCOMPARE(value("ImageWidth"), QString("40"));
+    window->Delete();
+    QCOMPARE(value("ID"), QString("1"));
+    QCOMPARE(value("Name"), QString());
+    QCOMPARE(value("ImageWidth"), QString());
+  }
+
+  // The folder dialogs start at the desktop (or home), afterwards at the
+  // folder chosen last in each of them; OK needs a folder that can be used.
+  void folderDialogsStartAtTheLastChoice() {
+    TResFixture fx;
+    const QString chosen = fx.sources;
+    {
+      TdlgExportResImg dlg;
+      QCOMPARE(dlg.SelectedFolder(), QDir::cleanPath(DesktopOrHome()));
+      QVERIFY(!dlg.Accepts(fx.sources + "missing"));
+      dlg.SelectFolder(chosen);
+      QVERIFY(dlg.OkButton()->isEnabled());
+      dlg.OkButton()->click();
+      QCOMPARE(dlg.Result(), int(TfrmBaseSelectDir::mrOK));
+    }
+    QCOMPARE(TdlgExportResImg().SelectedFolder(), QDir::cleanPath(chosen));
+    QCOMPARE(TdlgImportResImg().SelectedFolder(), QDir::cleanPath(DesktopOrHome()));  // its own memory
+    TdlgExportResVoi voices;
+    QCOMPARE(voices.SelectedFolder(), QDir::cleanPath(DesktopOrHome()));
   }
 
   void destroyRemovesEmptiedTail() {

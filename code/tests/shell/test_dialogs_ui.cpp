@@ -234,34 +234,88 @@ class TestDialogs : public QObject {
     SetProgramDir(QString());
   }
 
-  void openProjectAcceptsOnlyFoldersBelowTheRoot() {
+  // Only folders below the projects folder that hold a project (of either
+  // format) can be chosen, and the tree marks them.
+  void openProjectAcceptsProjectFolders_data() {
+    QTest::addColumn<QString>("folder");  // below the temporary folder
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("marked");  // as a project
+    QTest::newRow("the projects folder") << "Projects" << false << false;
+    QTest::newRow("a project") << "Projects/Game1" << true << true;
+    QTest::newRow("an older project") << "Projects/Old" << true << true;
+    QTest::newRow("a plain folder") << "Projects/Plain" << false << false;
+    QTest::newRow("inside a project") << "Projects/Game1/save" << false << false;
+    QTest::newRow("a project beside, same prefix") << "Projects2/Game" << false << true;
+    QTest::newRow("missing") << "Projects/Missing" << false << false;
+  }
+  void openProjectAcceptsProjectFolders() {
+    QFETCH(QString, folder);
+    QFETCH(bool, accepted);
+    QFETCH(bool, marked);
     QTemporaryDir dir;
-    const QString root = dir.path() + "/Projects";
-    QDir().mkpath(root + "/Game1/save");
-    QDir().mkpath(dir.path() + "/Projects2");
-    TdlgOpenPrj dlg(root + "/");
-    QVERIFY(!dlg.Accepts(root));
-    QVERIFY(dlg.Accepts(root + "/Game1"));
-    QVERIFY(dlg.Accepts(root + "/Game1/save"));
-    QVERIFY(!dlg.Accepts(dir.path() + "/Projects2"));  // a sibling with the same prefix
-    QVERIFY(!dlg.Accepts(root + "/Missing"));
+    for (const char* made : {"/Projects/Game1/save", "/Projects/Old/output", "/Projects/Plain",
+                             "/Projects2/Game/save"})
+      QDir().mkpath(dir.path() + made);
+    WriteLines(dir.path() + "/Projects/Old/output/quolvex_Project.json", {"{}"});
+    TdlgOpenPrj dlg(dir.path() + "/Projects/");
+    const QString path = dir.path() + "/" + folder;
+    QCOMPARE(dlg.Accepts(path), accepted);
+    QCOMPARE(!ProjectFolderHint(path).isEmpty(), marked);
+    const QModelIndex root = dlg.IndexOf(dir.path() + "/Projects");
+    QCOMPARE(root.data().toString(), QString("Projects"));
+    QCOMPARE(dlg.Tree()->model()->rowCount(dlg.Tree()->rootIndex()), 1);  // nothing beside it
     QCOMPARE(TdlgOpenPrj::PlaceBelow(QRect(100, 50, 60, 22)), QPoint(100, 50 + 22 + 30));
   }
 
-  // OK follows the row the user picks in the tree, not only folders chosen by code.
+  // OK follows the row the user picks in the tree, not only folders chosen
+  // by code; the next dialog starts at the project chosen last.
   void openProjectOkFollowsTheClickedRow() {
     QTemporaryDir dir;
     const QString root = dir.path() + "/Projects";
-    QDir().mkpath(root + "/Game1");
-    TdlgOpenPrj dlg(root + "/");
-    auto* model = qobject_cast<QFileSystemModel*>(dlg.Tree()->model());
-    QVERIFY(model);
-    QVERIFY(!dlg.OkButton()->isEnabled());
+    QDir().mkpath(root + "/Game1/save");
+    QDir().mkpath(root + "/Game2/save");
+    {
+      TdlgOpenPrj dlg(root + "/");
+      QVERIFY(!dlg.OkButton()->isEnabled());
+      QCOMPARE(dlg.SelectedFolder(), root);
+      dlg.Tree()->setCurrentIndex(dlg.IndexOf(root + "/Game2"));
+      QVERIFY(dlg.OkButton()->isEnabled());
+      QVERIFY(dlg.IndexOf(root + "/Game2").data(Qt::FontRole).value<QFont>().bold());
+      dlg.Tree()->setCurrentIndex(dlg.IndexOf(root));
+      QVERIFY(!dlg.OkButton()->isEnabled());
+      dlg.Tree()->setCurrentIndex(dlg.IndexOf(root + "/Game2"));
+      dlg.OkButton()->click();
+      QCOMPARE(dlg.Result(), int(TfrmBaseSelectDir::mrOK));
+      QCOMPARE(dlg.Chosen(), root + "/Game2");
+    }
+    TdlgOpenPrj again(root + "/");
+    QCOMPARE(again.SelectedFolder(), root + "/Game2");
+    QVERIFY(again.OkButton()->isEnabled());
+  }
 
-    dlg.Tree()->setCurrentIndex(model->index(root + "/Game1"));
-    QVERIFY(dlg.OkButton()->isEnabled());
-    dlg.Tree()->setCurrentIndex(model->index(root));
-    QVERIFY(!dlg.OkButton()->isEnabled());
+  // "Open any folder" reaches projects kept elsewhere; its choice is the
+  // dialog's result.
+  void openAnyFolderChoosesProjectsElsewhere() {
+    QTemporaryDir dir;
+    const QString elsewhere = dir.path() + "/Elsewhere/Game";
+    QDir().mkpath(elsewhere + "/save");
+    QDir().mkpath(dir.path() + "/Projects");
+    TdlgOpenPrj dlg(dir.path() + "/Projects/");
+    QVERIFY(!dlg.Accepts(elsewhere));
+    QTimer::singleShot(0, [elsewhere] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* any = qobject_cast<TdlgOpenAnyPrj*>(w); any && any->isVisible()) {
+          QVERIFY(!any->Accepts(QFileInfo(elsewhere).path()));
+          any->SelectFolder(elsewhere);
+          QVERIFY(any->OkButton()->isEnabled());
+          any->OkButton()->click();
+        }
+    });
+    dlg.OpenAnyButton()->click();
+    QCOMPARE(dlg.Result(), int(TfrmBaseSelectDir::mrOK));
+    QCOMPARE(dlg.Chosen(), elsewhere);
+    TdlgOpenAnyPrj next;  // starts where the last choice was
+    QCOMPARE(next.SelectedFolder(), elsewhere);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/uFileHelpers.h"
+#include "shell/uProjectFolders.h"
 
 namespace {
 void WriteBytes(const QString& file, const QByteArray& bytes) {
@@ -118,6 +119,58 @@ class TestFileHelpers : public QObject {
     QVERIFY(!QFileInfo::exists(tree + "junk/a.txt"));
     QVERIFY(QFileInfo(tree + "junk/link").isSymLink());
     QVERIFY(QFileInfo::exists(tree));
+  }
+
+  // A copy holds every file and folder, writable even where the source is
+  // not, and leaves out links; a copy into its own source is refused.
+  void copyFolderTree() {
+    QTemporaryDir tmp;
+    const QString from = tmp.path() + "/from/";
+    WriteBytes(from + "a.txt", "a");
+    WriteBytes(from + ".hidden", "h");
+    WriteBytes(from + "one/two/deep.bin", "d");
+    QDir().mkpath(from + "empty");
+    QVERIFY(QFile::setPermissions(from + "a.txt", QFile::ReadOwner));
+    WriteBytes(tmp.path() + "/outside/x", "x");
+    QVERIFY(QFile::link(tmp.path() + "/outside", from + "link"));
+
+    const QString to = tmp.path() + "/to/";
+    QVERIFY(CopyFolderTree(from, tmp.path() + "/to"));
+    QCOMPARE(ReadBytes(to + "a.txt"), QByteArray("a"));
+    QCOMPARE(ReadBytes(to + ".hidden"), QByteArray("h"));
+    QCOMPARE(ReadBytes(to + "one/two/deep.bin"), QByteArray("d"));
+    QVERIFY(QFileInfo(to + "empty").isDir());
+    QVERIFY(QFileInfo(to + "a.txt").permissions() & QFile::WriteOwner);
+    QVERIFY(!QFileInfo::exists(to + "link"));
+
+    QVERIFY(!CopyFolderTree(from, from + "inside"));
+    QVERIFY(!QFileInfo::exists(from + "inside"));
+    QVERIFY(!CopyFolderTree(tmp.path() + "/missing", tmp.path() + "/to2"));
+  }
+
+  void projectKind_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("save folder") << QStringList{"save/"} << int(TProjectKind::Current);
+    QTest::newRow("save folder wins over old files")
+        << QStringList{"save/", "output/quolvex_Project.json"} << int(TProjectKind::Current);
+    QTest::newRow("older format") << QStringList{"output/quolvex_Project.json"}
+                                  << int(TProjectKind::Older);
+    QTest::newRow("other output only") << QStringList{"output/quolvex_Image.json"}
+                                       << int(TProjectKind::None);
+    QTest::newRow("a file named save") << QStringList{"save"} << int(TProjectKind::None);
+    QTest::newRow("empty folder") << QStringList{} << int(TProjectKind::None);
+  }
+  void projectKind() {
+    QFETCH(QStringList, files);
+    QFETCH(int, kind);
+    QTemporaryDir tmp;
+    for (const QString& f : files) {
+      if (f.endsWith('/')) QDir().mkpath(tmp.path() + "/" + f);
+      else WriteBytes(tmp.path() + "/" + f, "{}");
+    }
+    QCOMPARE(int(ProjectKindOf(tmp.path())), kind);
+    QCOMPARE(int(ProjectKindOf(tmp.path() + "/")), kind);
   }
 
   void xmlAttributes_data() {

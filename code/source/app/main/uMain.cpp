@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,12 +11,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "run/uHttpServer.h"
 #include "run/ui/uDlgQrCode.h"
+#include "app/uDemoProject.h"
 #include "shell/uBusyHooks.h"
+#include "shell/uDesktopOpen.h"
 #include "shell/uFileHelpers.h"
 #include "shell/uProjectFolders.h"
 #include "shell/uProjectSetting.h"
@@ -35,7 +35,7 @@
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgHotKey.h"
 #include "shell/ui/uDlgVersion.h"
-#include "shell/ui/uShellOpen.h"
+#include "shell/ui/uInterfaceFont.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ void TfrmMain::BuildMenus() {
   FMiDemoEmpty->setObjectName(QStringLiteral("miDemoEmpty"));
   FMiDemoEmpty->setEnabled(false);
   connect(FMenuDemo, &QMenu::aboutToShow, this,
-          [this] { MarkCurrentItems(FMenuDemo, ProjectDir(), true); });
+          [this] { MarkCurrentItems(FMenuDemo, OpenDemoOrigin(), true); });
 
   FMenuHelp = NewMenu("menuHelp");
   for (const char* name : {"actHelp_UIDesign", "actHelp_CodeEdit", "actHelp_FuncProp",
@@ -358,15 +358,15 @@ void TfrmMain::ConnectActions() {
       action->setChecked(FViewWindows.value(action) && FViewWindows.value(action)->isVisible());
     });
   }
-  on("actHelp_UIDesign", [] { ShowFolderInShell(ProgramDir() + QStringLiteral("Help/")); });
-  on("actHelp_CodeEdit", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/代码编辑帮助文档.htm")); });
-  on("actHelp_FuncProp", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/常用函数与属性.txt")); });
-  on("actHelp_JSGrammar", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/javascript基础语法.htm")); });
-  on("actHelp_Baedeker", [] { OpenInShell(ProgramDir() + QStringLiteral("Help/开发入门必备.htm")); });
+  on("actHelp_UIDesign", [] { OpenOnDesktop(ProgramDir() + QStringLiteral("Help/")); });
+  on("actHelp_CodeEdit", [] { OpenOnDesktop(ProgramDir() + QStringLiteral("Help/代码编辑帮助文档.htm")); });
+  on("actHelp_FuncProp", [] { OpenOnDesktop(ProgramDir() + QStringLiteral("Help/常用函数与属性.txt")); });
+  on("actHelp_JSGrammar", [] { OpenOnDesktop(ProgramDir() + QStringLiteral("Help/javascript基础语法.htm")); });
+  on("actHelp_Baedeker", [] { OpenOnDesktop(ProgramDir() + QStringLiteral("Help/开发入门必备.htm")); });
   on("actHelp_HotKey", [] { TdlgHotKey::Execute(); });
   on("actHelp_About", [] { TfrmAbout::Execute(); });
   on("actHelp_Version", [] { TdlgVersion::Execute(true); });
-  on("actHelp_Url", [] { OpenInShell(QString::fromLatin1(kMakerUrl)); });
+  on("actHelp_Url", [] { OpenOnDesktop(QString::fromLatin1(kMakerUrl)); });
 }
 
 void TfrmMain::LoadBackground() {
@@ -451,25 +451,43 @@ void TfrmMain::CommitAllEdits() {
 
 // --- menus -------------------------------------------------------------------
 
-void TfrmMain::AddListItems(QMenu* menu, const QStringList& lines, QAction* before) {
+void TfrmMain::AddListItems(QMenu* menu, const QStringList& lines, QAction* before,
+                            const std::function<void(const QString&)>& open) {
   for (const QString& line : lines) {
     const QString target = TSettingMenuList::TargetOf(line);
     auto* item = new QAction(TSettingMenuList::CaptionOf(line), menu);
     item->setToolTip(target);
     item->setStatusTip(target);
     item->setProperty(kListItem, true);
-    connect(item, &QAction::triggered, this, [target] { OpenInShell(target); });
+    connect(item, &QAction::triggered, this, [open, target] { open(target); });
     menu->insertAction(before, item);
   }
 }
 
 void TfrmMain::MarkCurrentItems(QMenu* menu, const QString& current, bool byHint) {
+  // Hints are folders as the settings wrote them: compared in one form.
+  auto folder = [](const QString& path) { return IncludeTrailingSlash(QDir::cleanPath(path)); };
   for (QAction* item : menu->actions()) {
     if (!item->property(kListItem).toBool()) continue;
-    const QString key = byHint ? item->toolTip() : item->text();
+    const bool same = byHint ? folder(item->toolTip()) == folder(current) : item->text() == current;
     item->setCheckable(true);
-    item->setChecked(!current.isEmpty() && key == current);
+    item->setChecked(!current.isEmpty() && same);
   }
+}
+
+void TfrmMain::OpenDemo(const QString& target) {
+  // A demo project is opened as the user's copy; documents and web
+  // addresses go to the desktop.
+  if (ProjectKindOf(target) != TProjectKind::None) {
+    emit OpenDemoRequested(target);
+  } else {
+    OpenOnDesktop(target);
+  }
+}
+
+QString TfrmMain::OpenDemoOrigin() const {
+  const TProjectSetting* setting = App().ProjectSetting;
+  return ::ProjectState() != psNone && setting ? DemoOriginOf(*setting) : QString();
 }
 
 void TfrmMain::RebuildHistoryMenu() {
@@ -564,6 +582,7 @@ void TfrmMain::PrepareAddressMenu() {
 
 void TfrmMain::SwitchLanguage(const QString& name) {
   if (TSettingLocal* local = App().Local) local->SetLanguage(name);
+  ApplyInterfaceFont();
   RebuildLanguageMenu();
   TfrmBase::ApplyLanguageToAll();
 }
@@ -573,7 +592,7 @@ void TfrmMain::RebuildDemoMenu() {
     if (item != FMiDemoEmpty) delete item;
   const QStringList lines = App().Demo ? App().Demo->CurrentList() : QStringList();
   FMiDemoEmpty->setVisible(lines.isEmpty());
-  AddListItems(FMenuDemo, lines, nullptr);
+  AddListItems(FMenuDemo, lines, nullptr, [this](const QString& target) { OpenDemo(target); });
 }
 
 void TfrmMain::RebuildHelpMenu() {
@@ -584,7 +603,7 @@ void TfrmMain::RebuildHelpMenu() {
     FMenuHelp->removeAction(item);
     if (item->parent() == FMenuHelp) delete item;
   }
-  AddListItems(FMenuHelp, lines, FMenuHelp->actions().value(0));
+  AddListItems(FMenuHelp, lines, FMenuHelp->actions().value(0), OpenOnDesktop);
 }
 
 void TfrmMain::ApplyLanguage() {
@@ -636,7 +655,7 @@ void TfrmMain::EnableWindows() {
 void TfrmMain::ShowFolder(const QString& folder) {
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
-  ShowFolderInShell(folder);
+  OpenOnDesktop(folder);
 }
 
 

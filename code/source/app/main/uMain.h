@@ -113,6 +113,8 @@ class TfrmMain : public TfrmBase {
   void FirstShown();
   // A history item was chosen (the folder as listed).
   void OpenProjectRequested(const QString& folder);
+  // A demo whose target is a project folder was chosen.
+  void OpenDemoRequested(const QString& demoFolder);
   // Asked when the window is about to close; set *allow to false to keep it.
   void CloseRequested(bool* allow);
 
@@ -136,11 +138,15 @@ class TfrmMain : public TfrmBase {
   void LoadBackground();
   void ShowFolder(const QString& folder);
   void UpdateCaption();
-  void AddListItems(QMenu* menu, const QStringList& lines, QAction* before);
+  void AddListItems(QMenu* menu, const QStringList& lines, QAction* before,
+                    const std::function<void(const QString&)>& open);
   void MarkCurrentItems(QMenu* menu, const QString& current, bool byHint);
   QAction* NewBrowserItem(const QString& caption, const QString& path, const QIcon& icon);
   void MarkCurrentBrowser();
   void PrepareAddressMenu();
+  void OpenDemo(const QString& target);
+  // The demo the open project is a copy of; empty when none.
+  QString OpenDemoOrigin() const;
 
   QWidget* FPnlToolbar = nullptr;
   QToolBar* FTbMenu = nullptr;

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QToolButton>
+#include <QDir>
 
+#include "app/uDemoProject.h"
 #include "design/ui/uUIDesign.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "run/uHttpServer.h"
 #include "app/main/uMain.h"
 #include "app/main/uRunCommands.h"
+#include "shell/uFileHelpers.h"
+#include "shell/uProjectFolders.h"
 #include "shell/uProjectSetting.h"
 #include "shell/ui/uBaseFloat.h"
 #include "shell/ui/uDlgOpenPrj.h"
@@ -57,11 +61,28 @@ void TMainController::ConnectActions() {
   on("actFile_Save", [this] { FCommands->DoSaveProject(); });
   on("actFile_Close", [this] { FCommands->DoCloseProject(); });
   on("actRun_Refresh", [this] { FCommands->BuildAll(); });
-  connect(&FMain, &TfrmMain::FirstShown, this, [this] { FCommands->DoNewProject(); });
+  connect(&FMain, &TfrmMain::FirstShown, this, [this] { StartProject(); });
+  connect(&FMain, &TfrmMain::OpenDemoRequested, this, &TMainController::OpenDemo);
   connect(&FMain, &TfrmMain::OpenProjectRequested, this,
           [this](const QString& folder) { FCommands->DoOpenProject(folder); });
   connect(&FMain, &TfrmMain::CloseRequested, this,
           [this](bool* allow) { *allow = FCommands->DoCloseProject() == 0; });
+}
+
+void TMainController::StartProject() {
+  // A folder from the command line is opened instead of a new project; when
+  // it cannot be opened (after its message) the user still gets a project.
+  if (!FStartFolder.isEmpty()) FCommands->DoOpenProject(FStartFolder);
+  if (ProjectState() == psNone) FCommands->DoNewProject();
+}
+
+void TMainController::OpenDemo(const QString& demoFolder) {
+  const QString copy = CopyDemoProject(demoFolder, ProjectsDir());
+  if (copy.isEmpty()) return;
+  FCommands->DoOpenProject(copy);
+  // Kept only when it opened: the user may have cancelled closing the
+  // project that was open.
+  if (QDir::cleanPath(ProjectDir()) != QDir::cleanPath(copy)) DeleteFolderTree(copy);
 }
 
 void TMainController::OpenWithDialog() {

@@ -25,6 +25,10 @@ class TMainController : public QObject, public TProjectHooks {
   void OpenWithDialog();
   // Run, Copy address and Run parameters.
   TRunCommands& RunCommands() { return *FRun; }
+  // Opens a copy of the demo in the projects folder (the demo stays as shipped).
+  void OpenDemo(const QString& demoFolder);
+  // The project folder opened at start instead of a new project.
+  void SetStartFolder(const QString& folder) { FStartFolder = folder; }
 
   // TProjectHooks
   void ProjectDirChanged(const QString& dir) override;
@@ -36,10 +40,12 @@ class TMainController : public QObject, public TProjectHooks {
 
  private:
   void ConnectActions();
+  void StartProject();
   TKelProject* SceneProject() const;
 
   TfrmMain& FMain;
   std::unique_ptr<TNullWorkPart> FMissing[4];
   std::unique_ptr<TProjectCommands> FCommands;
   std::unique_ptr<TRunCommands> FRun;
+  QString FStartFolder;
 };

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "shell/uAppContext.h"
+#include "shell/uSettingLanguage.h"
 #include "shell/uSettingLocal.h"
 
 QString DesktopOrHome() {
@@ -17,7 +19,9 @@ QString DesktopOrHome() {
 TdlgImportRes::TdlgImportRes(const QString& section, const QStringList& extensions,
                              QWidget* parent)
     : TfrmBaseSelectDir(parent), FSection(section), FExtensions(extensions) {
-  SetTreeRoot(DesktopOrHome());
+  SetCaption(GetMsg("Dlg_Import" + section));
+  ShowFileSystem();
+  StartAt("Import" + section, DesktopOrHome());
   auto* box = new QWidget(this);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +39,7 @@ TdlgImportRes::TdlgImportRes(const QString& section, const QStringList& extensio
     FBoxes << check;
   }
   // Under the folder tree, above the buttons.
-  if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->insertWidget(1, box);
+  if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->insertWidget(2, box);
 }
 
 bool TdlgImportRes::SubDirs() const { return ckbSubDir->isChecked(); }
@@ -57,8 +61,18 @@ void TdlgImportRes::StoreChoices() const {
   }
 }
 
-TdlgExportRes::TdlgExportRes(QWidget* parent) : TfrmBaseSelectDir(parent) {
-  SetTreeRoot(DesktopOrHome());
+bool TdlgImportRes::Accepts(const QString& folder) const {
+  return TfrmBaseSelectDir::Accepts(folder) && QFileInfo(folder).isReadable();
+}
+
+TdlgExportRes::TdlgExportRes(const QString& section, QWidget* parent) : TfrmBaseSelectDir(parent) {
+  SetCaption(GetMsg("Dlg_Export" + section));
+  ShowFileSystem();
+  StartAt("Export" + section, DesktopOrHome());
+}
+
+bool TdlgExportRes::Accepts(const QString& folder) const {
+  return TfrmBaseSelectDir::Accepts(folder) && QFileInfo(folder).isWritable();
 }
 
 // Each concrete dialog finishes its creation, so that the tables find it
@@ -74,6 +88,10 @@ TdlgImportResVoi::TdlgImportResVoi(QWidget* parent)
   FinishCreate();
 }
 
-TdlgExportResImg::TdlgExportResImg(QWidget* parent) : TdlgExportRes(parent) { FinishCreate(); }
+TdlgExportResImg::TdlgExportResImg(QWidget* parent) : TdlgExportRes("ImageRes", parent) {
+  FinishCreate();
+}
 
-TdlgExportResVoi::TdlgExportResVoi(QWidget* parent) : TdlgExportRes(parent) { FinishCreate(); }
+TdlgExportResVoi::TdlgExportResVoi(QWidget* parent) : TdlgExportRes("VoiceRes", parent) {
+  FinishCreate();
+}

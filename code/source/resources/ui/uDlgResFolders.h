@@ -1,8 +1,9 @@
 #pragma once
-// The folder dialogs of the import and export commands. The import dialog
-// adds "include sub-folders" and one check box per file extension of the
-// kind; their states come from and go to the kind's section of the local
-// settings.
+// The folder dialogs of the import and export commands. Both show the
+// whole file system and start at the desktop, afterwards at the folder
+// chosen last. The import dialog adds "include sub-folders" and one check
+// box per file extension of the kind; their states come from and go to the
+// kind's section of the local settings.
 #include <QList>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ class TdlgImportRes : public TfrmBaseSelectDir {
   // `extensions`: lower case without dot ("png", "jpg", ...); each gets a
   // check box "ckb" + extension with the settings key "Imp" + extension.
   TdlgImportRes(const QString& section, const QStringList& extensions, QWidget* parent = nullptr);
+  // A folder that can be read.
+  bool Accepts(const QString& folder) const override;
   bool SubDirs() const;
   // Extensions (with dot, lower case) whose box is ticked.
   QStringList ChosenExtensions() const;
@@ -35,7 +38,10 @@ class TdlgImportRes : public TfrmBaseSelectDir {
 class TdlgExportRes : public TfrmBaseSelectDir {
   Q_OBJECT
  public:
-  explicit TdlgExportRes(QWidget* parent = nullptr);
+  // `section`: the kind's name ("ImageRes", "VoiceRes").
+  explicit TdlgExportRes(const QString& section, QWidget* parent = nullptr);
+  // A folder the files can be written into.
+  bool Accepts(const QString& folder) const override;
 };
 
 // Image and voice variants, named as the windows know them.

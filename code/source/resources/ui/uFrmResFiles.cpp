@@ -43,14 +43,14 @@ void TfrmResFileBase::BuildDropDowns() {
   AddToolButton(Action("Del"), pmDel);
 }
 
-QStringList TfrmResFileBase::AskFiles(bool several) {
+QStringList TfrmResFileBase::AskFiles(bool several, const QString& caption) {
   QString start = FDialogFolder;
   if (start.isEmpty()) start = DesktopOrHome();
   QStringList files;
   if (several) {
-    files = QFileDialog::getOpenFileNames(this, QString(), start, FileFilter());
+    files = QFileDialog::getOpenFileNames(this, caption, start, FileFilter());
   } else {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), start, FileFilter());
+    const QString file = QFileDialog::getOpenFileName(this, caption, start, FileFilter());
     if (!file.isEmpty()) files << file;
   }
   return files;
@@ -63,7 +63,7 @@ bool TfrmResFileBase::RefuseOwnFolder(const QString& file) {
 }
 
 void TfrmResFileBase::Add() {
-  const QStringList files = AskFiles(true);
+  const QStringList files = AskFiles(true, ResMsg("Dlg_Add" + Res().Kind().WaitStem));
   if (files.isEmpty() || RefuseOwnFolder(files.first())) return;
   FDialogFolder = QFileInfo(files.first()).absolutePath();
   AddFiles(files);
@@ -153,9 +153,9 @@ void TfrmResFileBase::ScanFolder(const QString& folder, bool subDirs,
 }
 
 void TfrmResFileBase::Export() {
-  TdlgExportRes dlg(this);
-  if (dlg.Exec() != TfrmBaseSelectDir::mrOK) return;
-  ExportTo(dlg.SelectedFolder() + "/");
+  std::unique_ptr<TdlgExportRes> dlg(NewExportDialog());
+  if (dlg->Exec() != TfrmBaseSelectDir::mrOK) return;
+  ExportTo(dlg->SelectedFolder() + "/");
 }
 
 void TfrmResFileBase::ExportTo(const QString& folder) {

@@ -5,6 +5,7 @@
 #include "resources/uKelFileRes.h"
 #include "resources/ui/uFrmResBase.h"
 
+class TdlgExportRes;
 class TdlgImportRes;
 
 class TfrmResFileBase : public TfrmResBase {
@@ -25,11 +26,13 @@ class TfrmResFileBase : public TfrmResBase {
   void UpdateActions() override;
 
  protected:
-  // The file dialog filter (Qt form) and the import dialog of the kind.
+  // The file dialog filter (Qt form) and the folder dialogs of the kind.
   virtual QString FileFilter() const = 0;
   virtual TdlgImportRes* NewImportDialog() = 0;
-  // Asks for files with the kind's dialog; empty when cancelled.
-  QStringList AskFiles(bool several);
+  virtual TdlgExportRes* NewExportDialog() = 0;
+  // Asks for files with the kind's dialog, captioned `caption`; empty when
+  // cancelled.
+  QStringList AskFiles(bool several, const QString& caption);
   // Refuses files of the project's own folder ("Cant_AddResPathFile").
   bool RefuseOwnFolder(const QString& file);
   QString Wait(const QString& verb) const { return ResMsg("Wait_" + verb + Res().Kind().WaitStem); }

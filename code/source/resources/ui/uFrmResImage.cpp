@@ -1,6 +1,9 @@
 #include "resources/ui/uFrmResImage.h"
 
 #include <QAction>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,7 +30,7 @@ TfrmResImgProp::TfrmResImgProp(TKelImgRes& res, QWidget* owner)
   setObjectName("frmResImgProp");
   pnlTest = new QWidget(this);
   pnlTest->setObjectName("pnlTest");
-  auto* grid = new QVBoxLayout(pnlTest);
+  auto* grid = new QFormLayout(pnlTest);
   spedtFrameIdx = new QSpinBox(pnlTest);
   spedtFrameIdx->setObjectName("spedtFrameIdx");
   spedtFrameIdx->setRange(0, 100000000);
@@ -43,9 +46,20 @@ TfrmResImgProp::TfrmResImgProp(TKelImgRes& res, QWidget* owner)
   edtMutliFrame->setObjectName("edtMutliFrame");
   timerPlay = new QTimer(this);
   timerPlay->setObjectName("timerPlay");
-  for (QWidget* w : std::initializer_list<QWidget*>{spedtFrameIdx, spedtPlayFrep, btnPlay, btnStop,
-                                                     edtMutliFrame})
-    grid->addWidget(w);
+  // Each field says what it holds, not only in its hint.
+  auto labelled = [this, grid](const char* name, const QString& caption, QWidget* field) {
+    auto* label = new QLabel(caption, pnlTest);
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(field);
+    grid->addRow(label, field);
+  };
+  labelled("lblFrameIdx", tr("Frame"), spedtFrameIdx);
+  labelled("lblPlayFrep", tr("Interval (ms)"), spedtPlayFrep);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnPlay);
+  buttons->addWidget(btnStop);
+  grid->addRow(buttons);
+  labelled("lblMutliFrame", tr("Compose"), edtMutliFrame);
   PropPageLayout()->addWidget(pnlTest);
   pnlTest->setVisible(false);
 
@@ -171,9 +185,10 @@ QString TfrmResImage::FileFilter() const {
 }
 
 TdlgImportRes* TfrmResImage::NewImportDialog() { return new TdlgImportResImg(this); }
+TdlgExportRes* TfrmResImage::NewExportDialog() { return new TdlgExportResImg(this); }
 
 void TfrmResImage::Replace() {
-  const QStringList files = AskFiles(true);
+  const QStringList files = AskFiles(true, ResMsg("Dlg_Replace" + Res().Kind().WaitStem));
   if (files.isEmpty() || RefuseOwnFolder(files.first())) return;
   if (files.size() != Res().Selection().size()) {
     ShowError({ResMsg("Cant_ReplaceImgRes")});

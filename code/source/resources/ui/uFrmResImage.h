@@ -72,6 +72,7 @@ class TfrmResImage : public TfrmResFileBase {
  protected:
   QString FileFilter() const override;
   TdlgImportRes* NewImportDialog() override;
+  TdlgExportRes* NewExportDialog() override;
 
  private:
   TResLookPages* FLook;  // list and full-size pages

@@ -44,6 +44,9 @@ TfrmResProp::TfrmResProp(TKelRes& res, bool usedByPage, QWidget* owner)
   treeProp->setColumnCount(colCount);
   treeProp->setHeaderLabels({tr("Property"), tr("Value")});
   for (int c = colName; c < colCount; ++c) treeProp->hideColumn(c);
+  // The names are short and known: they stay whole in every language, and
+  // the values take the rest of the width.
+  treeProp->header()->setSectionResizeMode(colCaption, QHeaderView::ResizeToContents);
   treeProp->setEditTriggers(QAbstractItemView::NoEditTriggers);
   treeProp->setRootIsDecorated(true);
   FPropLayout->addWidget(treeProp);
@@ -90,9 +93,9 @@ void TfrmResProp::Rebuild() {
       row->setText(colRepMulti, prop.RepWhenMultiSelect);
       if (!prop.IsProperty) continue;
       // The common value; blank where the items differ.
-      QString value = selection.first()->PropText(prop.Name);
+      QString value = ShownValue(selection.first(), prop.Name);
       for (int i = 1; i < selection.size(); ++i)
-        if (selection[i]->PropText(prop.Name) != value) {
+        if (ShownValue(selection[i], prop.Name) != value) {
           value.clear();
           break;
         }
@@ -113,6 +116,13 @@ void TfrmResProp::Rebuild() {
   }
   FFilling = false;
   FillUsers();
+}
+
+QString TfrmResProp::ShownValue(TKelResItem* item, const QString& prop) const {
+  // A deleted item keeps its ID only: what it held before is not shown.
+  if (item->Empty() && prop != QLatin1String("ID") && TakesPart && !TakesPart(item, prop))
+    return QString();
+  return item->PropText(prop);
 }
 
 bool TfrmResProp::ApplyValue(const QString& prop, const QString& text) {

@@ -51,6 +51,8 @@ class TfrmResProp : public TfrmBaseFloat {
   void GotoSpirit(TKelSpirit* spirit);  // the used-by page's goto button
 
  private:
+  // The value shown for an item: empty for what a deleted item no longer has.
+  QString ShownValue(TKelResItem* item, const QString& prop) const;
   void FillUsers();
   void RowDoubleClicked(QTreeWidgetItem* row, int column);
 

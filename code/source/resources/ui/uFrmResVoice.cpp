@@ -62,9 +62,10 @@ QString TfrmResVoice::FileFilter() const {
 }
 
 TdlgImportRes* TfrmResVoice::NewImportDialog() { return new TdlgImportResVoi(this); }
+TdlgExportRes* TfrmResVoice::NewExportDialog() { return new TdlgExportResVoi(this); }
 
 void TfrmResVoice::Replace() {
-  const QStringList files = AskFiles(false);
+  const QStringList files = AskFiles(false, ResMsg("Dlg_Replace" + Res().Kind().WaitStem));
   if (files.isEmpty() || RefuseOwnFolder(files.first())) return;
   FDialogFolder = QFileInfo(files.first()).absolutePath();
   ReplaceFile(files.first());

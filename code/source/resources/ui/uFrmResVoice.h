@@ -28,6 +28,7 @@ class TfrmResVoice : public TfrmResFileBase {
  protected:
   QString FileFilter() const override;
   TdlgImportRes* NewImportDialog() override;
+  TdlgExportRes* NewExportDialog() override;
 
  private:
   void StopPlayer();

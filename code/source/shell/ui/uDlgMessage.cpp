@@ -90,7 +90,7 @@ TdlgMessage::TdlgMessage(TPage page, TButtons buttons, const QStringList& lines,
   for (const QString& line : lines) {
     auto* label = new QLabel(line, panel);
     label->setTextFormat(Qt::PlainText);
-    // Paths and addresses in a message can be copied.
+    // Paths and addresses in a message can be copied to open them by hand.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FLabels.append(label);
   }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDirIterator>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,6 +121,87 @@ class TestMainLifecycle : public QObject {
     FMsgs->QueueAnswer(mrNo);
     QVERIFY(main.close());
     QCOMPARE(ProjectState(), psNone);
+  }
+
+  // A demo opens as the user's copy in the projects folder, ready to run,
+  // with its menu item checked; the shipped demo stays as it was. When the
+  // user keeps the open project (Cancel), no copy is left behind.
+  void demoOpensAsACopy() {
+    TfrmMain main;
+    CreateWorkWindows(main);
+    TMainController controller(main, NewProjectNameOf(main));
+    main.show();
+    QTRY_COMPARE(ProjectState(), psNew);
+    const QString started = ProjectDir();
+    QAction* demo = nullptr;
+    for (QAction* item : main.MenuDemo()->actions())
+      if (item->isVisible() && item->isEnabled()) demo = item;
+    QVERIFY(demo);
+    const QString shipped = demo->toolTip();
+    const QByteArray shippedSettings = [&] {
+      QFile f(shipped + "Project.txt");
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QStringList before = ProjectFolders();
+
+    auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+    design->UpdateActions();
+    design->actLayer_Add->trigger();
+    FMsgs->QueueAnswer(mrCancel);
+    demo->trigger();
+    QCOMPARE(ProjectDir(), started);
+    QCOMPARE(ProjectFolders(), before);
+
+    FMsgs->QueueAnswer(mrNo);
+    demo->trigger();
+    const QString copy = ProgramDir() + "Projects/" + QDir(shipped).dirName() + "/";
+    QCOMPARE(ProjectState(), psOpened);
+    QCOMPARE(ProjectDir(), copy);
+    emit main.MenuDemo()->aboutToShow();
+    QVERIFY(demo->isChecked());
+    Run(main, "actRun_Refresh");
+    QVERIFY(QFile::exists(copy + "output/quolvex_data.js"));
+    QVERIFY2(FMsgs->Errors().isEmpty(), qPrintable(FMsgs->Errors().join('\n')));
+    main.UpdateActions();
+    QVERIFY(main.Action("actRun_Run")->isEnabled());
+    QFile settings(shipped + "Project.txt");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), shippedSettings);
+
+    Run(main, "actFile_Close");
+    emit main.MenuDemo()->aboutToShow();
+    QVERIFY(!demo->isChecked());
+    QVERIFY(QDir(copy).exists());  // the copy is the user's project now
+  }
+
+  // "run FOLDER" opens that project instead of a new one; a folder that
+  // cannot be opened is reported and the user still gets a new project.
+  void commandLineFolderOpensAtStart() {
+    QTemporaryDir outside;
+    const QString game = outside.path() + "/Game/";
+    QVERIFY(QDir().mkpath(game));
+    QVERIFY(CopyTree(ProgramDir() + "Demos/StarCatch", game));
+    {
+      TfrmMain main;
+      CreateWorkWindows(main);
+      TMainController controller(main, NewProjectNameOf(main));
+      controller.SetStartFolder(game);
+      main.show();
+      QTRY_COMPARE(ProjectState(), psOpened);
+      QCOMPARE(ProjectDir(), game);
+      FMsgs->QueueAnswer(mrNo);
+      QVERIFY(main.close());
+    }
+    {
+      TfrmMain main;
+      CreateWorkWindows(main);
+      TMainController controller(main, NewProjectNameOf(main));
+      controller.SetStartFolder(outside.path() + "/Missing");
+      main.show();
+      QTRY_COMPARE(ProjectState(), psNew);
+      QCOMPARE(FMsgs->Count(TScriptedMessages::kError), 1);
+      QVERIFY(main.close());
+    }
   }
 };
 

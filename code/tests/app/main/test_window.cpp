@@ -12,6 +12,7 @@
 #include "app/main/uStartup.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uAppContext.h"
+#include "shell/uProjectSetting.h"
 #include "shell/uSettingConfig.h"
 #include "shell/uSettingDemo.h"
 #include "shell/uSettingHelp.h"
@@ -26,7 +27,7 @@
 #include "shell/ui/uDlgVersion.h"
 #include "shell/uMessages.h"
 #include "shell/ui/uDlgMessage.h"
-#include "shell/ui/uShellOpen.h"
+#include "shell/uDesktopOpen.h"
 
 class TfrmTestWork : public TfrmBaseChild {
   Q_OBJECT
@@ -108,10 +109,10 @@ class TestMainShell : public QObject {
       QVERIFY(QFile::copy(shipped + name, FProgram + "System/Language/" + name));
     MakeStores();
     FOpened.clear();
-    SetShellOpener([this](const QString& target) { FOpened << target; });
+    SetDesktopOpener([this](const QString& target) { FOpened << target; });
   }
   void cleanup() {
-    SetShellOpener({});
+    SetDesktopOpener({});
     FreeStores();
     SetProjectDir(QString());
     SetProjectState(psNone);
@@ -178,6 +179,37 @@ class TestMainShell : public QObject {
     QCOMPARE(Texts(main.MenuDemo()).size(), 1);
     QVERIFY(main.findChild<QAction*>("miDemoEmpty")->isVisible());
     QVERIFY(!empty.isEmpty());
+  }
+
+  // A demo that is a project is handed to the project commands (which open
+  // a copy), not to the desktop; its item is checked while its copy is open.
+  void projectDemoIsOpenedAsACopy() {
+    const QString demo = FProgram + "Demos/Game/";
+    QDir().mkpath(demo + "save");
+    WriteFile(FProgram + "Demos/Demo.ini", "[Chinese]\r\nGame=Demos/Game/\r\nDoc=/demos/doc.htm\r\n");
+    delete App().Demo;
+    App().Demo = new TSettingDemo(FProgram + "Demos/Demo.ini");
+    TfrmMain main;
+    QSignalSpy requests(&main, &TfrmMain::OpenDemoRequested);
+    ItemNamed(main.MenuDemo(), "Game")->trigger();
+    ItemNamed(main.MenuDemo(), "Doc")->trigger();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().first().toString(), demo);
+    QCOMPARE(FOpened, QStringList{"/demos/doc.htm"});
+
+    const QString copy = FProgram + "Projects/Game2/";
+    WriteFile(copy + "Project.txt", "DemoOrigin=Demos/Game/\r\n");
+    TProjectSetting setting;
+    setting.Load(copy + "Project.txt");
+    App().ProjectSetting = &setting;
+    SetProjectState(psOpened);
+    emit main.MenuDemo()->aboutToShow();
+    QVERIFY(ItemNamed(main.MenuDemo(), "Game")->isChecked());
+    QVERIFY(!ItemNamed(main.MenuDemo(), "Doc")->isChecked());
+    SetProjectState(psNone);
+    emit main.MenuDemo()->aboutToShow();
+    QVERIFY(!ItemNamed(main.MenuDemo(), "Game")->isChecked());
+    App().ProjectSetting = nullptr;
   }
 
   // Help lines replace the items above the separator; a language without
@@ -293,8 +325,10 @@ class TestMainShell : public QObject {
     TfrmAbout about;
     TdlgVersion version(false);
     TdlgOpenPrj open(FProgram + "Projects/");
+    TdlgOpenAnyPrj openAny;
     const QList<QList<TfrmBase*>> windows = {
-        {&main}, {&ok, &yesNoCancel, &changeId}, {&hotKey}, {&about}, {&version}, {&open}};
+        {&main}, {&ok, &yesNoCancel, &changeId}, {&hotKey}, {&about}, {&version}, {&open},
+        {&openAny}};
     for (const TSettLang_Language& lang : App().Language->Languages()) {
       for (const QList<TfrmBase*>& group : windows) {
         const QString cls = group.first()->FormClassName();
@@ -315,21 +349,26 @@ class TestMainShell : public QObject {
   void runArgument_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("runs");
-    QTest::newRow("run") << QStringList({"studio", "run"}) << true;
-    QTest::newRow("run and more") << QStringList({"studio", "run", "x"}) << true;
-    QTest::newRow("none") << QStringList({"studio"}) << false;
-    QTest::newRow("capital first") << QStringList({"studio", "Run"}) << false;
-    QTest::newRow("capitals") << QStringList({"studio", "RUN"}) << false;
-    QTest::newRow("other word first") << QStringList({"studio", "x", "run"}) << false;
+    QTest::addColumn<QString>("folder");  // the project folder to open at start
+    const QString here = QDir::currentPath();
+    QTest::newRow("run") << QStringList({"studio", "run"}) << true << "";
+    QTest::newRow("run and a folder") << QStringList({"studio", "run", "/p/Game"}) << true << "/p/Game";
+    QTest::newRow("relative folder") << QStringList({"studio", "run", "Game"}) << true << here + "/Game";
+    QTest::newRow("none") << QStringList({"studio"}) << false << "";
+    QTest::newRow("capital first") << QStringList({"studio", "Run"}) << false << "";
+    QTest::newRow("capitals") << QStringList({"studio", "RUN"}) << false << "";
+    QTest::newRow("other word first") << QStringList({"studio", "x", "run"}) << false << here + "/run";
   }
   void runArgument() {
     QFETCH(QStringList, args);
     QFETCH(bool, runs);
+    QFETCH(QString, folder);
     QList<QByteArray> bytes;
     QList<const char*> argv;
     for (const QString& a : args) bytes << a.toUtf8();
     for (const QByteArray& b : bytes) argv << b.constData();
     QCOMPARE(IsRunArgument(int(argv.size()), argv.data()), runs);
+    QCOMPARE(StartFolderArgument(int(argv.size()), argv.data()), folder);
   }
 
   void bitmapFolderNeedsTheMarker() {
