@@ -13,11 +13,12 @@
 const char* const kServeUsage =
     "serve [--host H] [--port P] [--project FOLDER]\n"
     "  Serves the program folder over HTTP until interrupted (Ctrl+C or SIGTERM).\n"
-    "  --host H          address to listen on (default: Config.ini System/HttpHost;\n"
-    "                    when that is empty, the machine's first IPv4 address)\n"
+    "  --host H          address to listen on; \"network\" for the machine's first\n"
+    "                    IPv4 address (default: Config.ini System/HttpHost)\n"
     "  --port P          first port to try; taken ports are skipped\n"
     "                    (default: Config.ini System/DefHttpPort)\n"
-    "  --project FOLDER  project whose WebFile/ folder the game's data command uses\n";
+    "  --project FOLDER  the open project: served at its own address, and its\n"
+    "                    WebFile/ folder is the one the game's data command uses\n";
 
 namespace {
 
@@ -117,14 +118,8 @@ int RunServeCommand(const QStringList& args) {
   }
   const TWebServer& server = HttpServer();
   std::printf("Serving %s at %s\n", qPrintable(ProgramDir()), qPrintable(server.RootAddress()));
-  if (!ProjectDir().isEmpty()) {
-    // Only what lies below the program folder can be served.
-    if (ProjectDir().startsWith(ProgramDir()))
-      std::printf("Project %s at %s\n", qPrintable(ProjectDir()), qPrintable(HttpAddress("index.html")));
-    else
-      std::printf("Project %s (its data command works; its pages lie outside the served folder)\n",
-                  qPrintable(ProjectDir()));
-  }
+  if (!ProjectDir().isEmpty())
+    std::printf("Project %s at %s\n", qPrintable(ProjectDir()), qPrintable(HttpAddress("index.html")));
   std::printf("Press Ctrl+C to stop.\n");
   std::fflush(stdout);
 

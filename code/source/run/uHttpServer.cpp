@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "run/uServerConfig.h"
 #include "run/uWebServer.h"
 #include "shell/uAppContext.h"
+#include "shell/uMessages.h"
 #include "shell/uSettingConfig.h"
+#include "shell/uSettingLanguage.h"
 
 namespace {
 
@@ -13,8 +16,12 @@ std::unique_ptr<TWebServer>& Instance() {
   return server;
 }
 
-QString ConfiguredHost() { return App().Config ? App().Config->HttpHost().trimmed() : QString(); }
-int ConfiguredPort() { return App().Config ? App().Config->DefHttpPort() : 0; }
+TServerConfig Configured() { return ReadServerConfig(App().Config); }
+
+QString MsgOr(const char* key, const QString& fallback) {
+  const QString text = GetMsg(key);
+  return text.isEmpty() ? fallback : text;
+}
 
 }  // namespace
 
@@ -25,8 +32,25 @@ TWebServer& HttpServer() {
 }
 
 bool StartHttpServer(const QString& host, int port) {
-  return HttpServer().Start(host.isEmpty() ? ConfiguredHost() : host,
-                            port > 0 ? port : ConfiguredPort());
+  TServerConfig config = Configured();
+  TWebServer& server = HttpServer();
+  TServerLimits limits = server.Limits();
+  limits.MaxBodyBytes = config.MaxBodyBytes;
+  server.SetLimits(limits);
+
+  if (host.isEmpty() && !TWebServer::IsLocalAddress(TWebServer::HostToBind(config.Host))) {
+    config.Problems << MsgOr("Msg_HttpHostUnusable", "HttpHost names no address of this machine:") + " \"" +
+                           config.Host + '"';
+    config.Host = TServerConfig::kShippedHost;
+  }
+  const bool started = server.Start(host.isEmpty() ? config.Host : host, port > 0 ? port : config.Port);
+  if (started && !config.Problems.isEmpty()) {
+    QStringList lines = config.Problems;
+    lines << MsgOr("Msg_HttpFallback", "The web server uses the shipped settings instead and listens at:") + ' ' +
+                 server.RootAddress();
+    ShowMsg(lines);
+  }
+  return started;
 }
 
 void StopHttpServer() {
@@ -35,7 +59,7 @@ void StopHttpServer() {
 
 int HttpPort() {
   TWebServer& server = HttpServer();
-  return server.IsActive() ? server.Port() : ConfiguredPort();
+  return server.IsActive() ? server.Port() : Configured().Port;
 }
 
 QString HttpAddress(const QString& page) { return HttpServer().Address(page); }
