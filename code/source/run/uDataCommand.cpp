@@ -117,8 +117,8 @@ TServerReply Write(const QString& webFile, const QString& target, const QByteArr
 
 TServerReply TDataCommand::Run(const QByteArray& data, const QString& projectDir) {
   TServerReply reply;
-  const nlohmann::json json = nlohmann::json::parse(data.constData(), data.constData() + data.size(),
-                                                    nullptr, false);
+  const nlohmann::json json =
+      nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     reply.Status = 400;
     return reply;

@@ -30,8 +30,8 @@ void TFileCache::Add(const QByteArray& address, const QString& file, const struc
                      const THit& hit) {
   const qint64 size = hit.Content.size();
   if (size > FMaxFileBytes || size != status.st_size) return;
-  TEntry entry{QFile::encodeName(file), status.st_dev, status.st_ino, status.st_size, status.st_mtim,
-               status.st_ctim, hit};
+  const TEntry entry{QFile::encodeName(file), status.st_dev, status.st_ino, status.st_size,
+                     status.st_mtim, status.st_ctim, hit};
   // A copy of its own: the address may point into a buffer of the caller.
   const QByteArray key(address.constData(), address.size());
   std::unique_lock guard(FLock);

@@ -6,8 +6,6 @@
 #include "run/uWebServer.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
-#include "shell/uSettingConfig.h"
-#include "shell/uSettingLanguage.h"
 
 namespace {
 
@@ -17,11 +15,6 @@ std::unique_ptr<TWebServer>& Instance() {
 }
 
 TServerConfig Configured() { return ReadServerConfig(App().Config); }
-
-QString MsgOr(const char* key, const QString& fallback) {
-  const QString text = GetMsg(key);
-  return text.isEmpty() ? fallback : text;
-}
 
 }  // namespace
 
@@ -39,15 +32,16 @@ bool StartHttpServer(const QString& host, int port) {
   server.SetLimits(limits);
 
   if (host.isEmpty() && !TWebServer::IsLocalAddress(TWebServer::HostToBind(config.Host))) {
-    config.Problems << MsgOr("Msg_HttpHostUnusable", "HttpHost names no address of this machine:") + " \"" +
-                           config.Host + '"';
+    config.Problems << ServerMessage("Msg_HttpHostUnusable", "HttpHost names no address of this machine:") +
+                           " \"" + config.Host + '"';
     config.Host = TServerConfig::kShippedHost;
   }
   const bool started = server.Start(host.isEmpty() ? config.Host : host, port > 0 ? port : config.Port);
   if (started && !config.Problems.isEmpty()) {
     QStringList lines = config.Problems;
-    lines << MsgOr("Msg_HttpFallback", "The web server uses the shipped settings instead and listens at:") + ' ' +
-                 server.RootAddress();
+    lines << ServerMessage("Msg_HttpFallback",
+                           "The web server uses the shipped settings instead and listens at:") +
+                 ' ' + server.RootAddress();
     ShowMsg(lines);
   }
   return started;

@@ -18,8 +18,7 @@ QString HostName(const QByteArray& hostHeader) {
 }
 
 bool IsWildcard(const QHostAddress& address) {
-  return address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 ||
-         address == QHostAddress::Any;
+  return address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 || address == QHostAddress::Any;
 }
 
 bool NamesThisServer(const QString& name, const QString& serverHost) {

@@ -9,7 +9,7 @@
 #include <QString>
 
 struct TRequestSource {
-  QByteArray Host;       // the headers as sent; empty when missing
+  QByteArray Host;  // the headers as sent; empty when missing
   QByteArray Origin;
   QByteArray Referer;
   QByteArray FetchSite;  // Sec-Fetch-Site

@@ -80,7 +80,8 @@ bool TServedFile::ReadAll(QByteArray* content) const {
   content->resize(Size());
   qint64 done = 0;
   while (done < content->size()) {
-    const ssize_t n = ::pread(FDescriptor, content->data() + done, size_t(content->size() - done), off_t(done));
+    const ssize_t n =
+        ::pread(FDescriptor, content->data() + done, size_t(content->size() - done), off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += n;

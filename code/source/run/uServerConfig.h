@@ -22,3 +22,7 @@ struct TServerConfig {
 
 // config: the loaded Config.ini, or nullptr when it could not be read.
 TServerConfig ReadServerConfig(const TSettingConfig* config);
+
+// A message of the web server in the current language; the English text
+// given when the language tables lack the key (the command-line tool, tests).
+QString ServerMessage(const char* key, const char* english);

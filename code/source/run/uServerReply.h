@@ -9,9 +9,9 @@
 struct TServerReply {
   int Status = 200;
   QByteArray ContentType;  // empty: no content type
-  QByteArray Body;      // used when no file is open
-  TServedFile File;     // when open, the file whose content is the body
-  QByteArray Location;  // for a redirect: the address to go to
+  QByteArray Body;         // used when no file is open
+  TServedFile File;        // when open, the file whose content is the body
+  QByteArray Location;     // for a redirect: the address to go to
 };
 
 // The full, normalised path of relative below root ("\" counts as "/", "."

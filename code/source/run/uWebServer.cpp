@@ -25,9 +25,9 @@
 #include "run/uFileCache.h"
 #include "run/uProjectAddress.h"
 #include "run/uRequestOrigin.h"
+#include "run/uServerConfig.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
-#include "shell/uSettingLanguage.h"
 
 namespace {
 
@@ -43,11 +43,6 @@ const char kNotFound[] =
 // by the kernel straight from the file.
 constexpr qint64 kCachedFileBytes = 2 << 20;
 constexpr qint64 kCacheBytes = 64 << 20;
-
-QString MsgOr(const char* key, const QString& fallback) {
-  const QString text = GetMsg(key);
-  return text.isEmpty() ? fallback : text;
-}
 
 QString UrlHost(const QString& host) {
   // A server on every address is reached on this machine through loopback.
@@ -171,7 +166,7 @@ struct TWebServer::TImpl {
   QString programDir;   // as given, ending with "/"
   QString realProgram;  // its real path
   TFileCache cache{kCachedFileBytes, kCacheBytes};
-  mutable QMutex lock;  // guards the fields below against Start/Stop
+  mutable QMutex lock;       // guards the fields below against Start/Stop
   TServerLimits nextLimits;  // for the next Start
   TServerLimits limits;      // of the running server
   MHD_Daemon* daemon = nullptr;
@@ -188,8 +183,8 @@ struct TWebServer::TImpl {
 
   // Only ever called by the HTTP layer's threads, which run only while the
   // server is active: limits and deadlines do not change meanwhile.
-  static MHD_Result OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method,
-                              const char*, const char* upload, size_t* uploadSize, void** context) {
+  static MHD_Result OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
+                              const char* upload, size_t* uploadSize, void** context) {
     auto* self = static_cast<TImpl*>(cls);
     auto* request = static_cast<TRequest*>(*context);
     if (request == &kWithoutBody) return self->Answer(c, url, std::string());
@@ -391,7 +386,7 @@ bool TWebServer::Start(const QString& hostAsked, int firstPort) {
   }
   const QString portRange = QStringLiteral("%1:%2-%3").arg(host).arg(firstPort).arg(kLastPort);
   const auto fail = [&] {
-    ShowError({MsgOr("Err_HttpNoPort", "The web server could not start: no usable address or port."),
+    ShowError({ServerMessage("Err_HttpNoPort", "The web server could not start: no usable address or port."),
                portRange});
     return false;
   };
