@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "run/uHttpServer.h"
@@ -30,13 +31,18 @@ void OnStopSignal(int) {
   [[maybe_unused]] const ssize_t n = ::write(g_wakePipe[1], &byte, 1);
 }
 
-void WaitForStopSignal() {
-  if (::pipe(g_wakePipe) != 0) return;
+// Before the address is printed: whoever reads it may signal at once.
+bool CatchStopSignals() {
+  if (::pipe(g_wakePipe) != 0) return false;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  return true;
+}
+
+void WaitForStopSignal() {
   char byte = 0;
   while (::read(g_wakePipe[0], &byte, 1) < 0 && errno == EINTR) {
   }
@@ -112,6 +118,10 @@ int RunServeCommand(const QStringList& args) {
     SetProjectDir(QDir::cleanPath(folder.absoluteFilePath()));
   }
 
+  if (!CatchStopSignals()) {
+    std::fprintf(stderr, "quolvex-cli serve: %s\n", std::strerror(errno));
+    return 1;
+  }
   if (!StartHttpServer(options.host, options.port)) {
     std::fprintf(stderr, "quolvex-cli serve: the server could not start (see the message above)\n");
     return 1;
