@@ -113,7 +113,8 @@ run() {
   local name=$1 server=$2 port=$3 path=$4 conns=$5 extra=$6
   local out
   # shellcheck disable=SC2086
-  out=$(wrk -t2 -c"$conns" -d"$duration" --latency $extra "http://127.0.0.1:$port$path")
+  # A reply slower than wrk's default of 2 s is slow, not an error.
+  out=$(wrk -t2 -c"$conns" -d"$duration" --timeout 10s --latency $extra "http://127.0.0.1:$port$path")
   python3 - "$name" "$server" "$out" >>"$results" <<'PY'
 import re, sys
 name, server, out = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "run/uConnectionDeadlines.h"
 #include "run/uContentTypes.h"
@@ -85,7 +87,7 @@ int OpenListener(const QString& host, int port) {
       chosen = a;
       break;
     }
-  int fd = socket(chosen->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int fd = socket(chosen->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd >= 0) {
     int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -162,14 +164,31 @@ MHD_Result CollectData(void* cls, MHD_ValueKind, const char* key, const char*, c
 
 }  // namespace
 
+// Connections are served by event loops, each on a thread of its own, one
+// per core and more for the overflow: the acceptor hands every new
+// connection to the loop with the fewest. A loop holds at most
+// kConnectionsPerLoop: the HTTP layer takes at most 128 events from epoll at
+// once, and when exactly 128 come it waits for more before serving any.
+constexpr int kConnectionsPerLoop = 120;
+
 struct TWebServer::TImpl {
+  struct TLoop {
+    MHD_Daemon* daemon = nullptr;
+    std::atomic<int> connections{0};  // handed to it and not yet closed
+    TImpl* owner = nullptr;
+  };
+
   QString programDir;   // as given, ending with "/"
   QString realProgram;  // its real path
   TFileCache cache{kCachedFileBytes, kCacheBytes};
   mutable QMutex lock;       // guards the fields below against Start/Stop
   TServerLimits nextLimits;  // for the next Start
   TServerLimits limits;      // of the running server
-  MHD_Daemon* daemon = nullptr;
+  std::vector<std::unique_ptr<TLoop>> loops;
+  int listener = -1;
+  std::thread acceptor;
+  std::atomic<bool> stopping{false};
+  int cores = 2;
   std::unique_ptr<TConnectionDeadlines> deadlines;
   QString host;
   int port = 0;
@@ -310,17 +329,99 @@ struct TWebServer::TImpl {
     return queued;
   }
 
+  bool StartLoops() {
+    // Each connection takes a file descriptor; some are left for the rest of
+    // the program.
+    int connections = limits.MaxConnections;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+      connections = int(std::min<rlim_t>(connections, std::max<rlim_t>(16, files.rlim_cur / 2)));
+    cores = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    const int count = std::max(cores, (connections + kConnectionsPerLoop - 1) / kConnectionsPerLoop);
+    // The head and the read buffer share this memory, which the HTTP layer
+    // clears for every request: a little room above the header limit, no more.
+    const size_t connectionMemory = size_t(limits.MaxHeaderBytes + 8 * 1024);
+    for (int i = 0; i < count; ++i) {
+      auto loop = std::make_unique<TLoop>();
+      loop->owner = this;
+      loop->daemon = MHD_start_daemon(
+          MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC, 0,
+          nullptr, nullptr, &OnRequest, this,
+          MHD_OPTION_CONNECTION_LIMIT, unsigned(kConnectionsPerLoop + 4),
+          MHD_OPTION_CONNECTION_TIMEOUT, unsigned(limits.StallTimeoutSec),
+          MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
+          MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscaped, nullptr,
+          MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, loop.get(),
+          MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, this,
+          MHD_OPTION_END);
+      if (!loop->daemon) return false;
+      loops.push_back(std::move(loop));
+    }
+    return true;
+  }
+
+  // Stops accepting, then closes every connection and joins the threads;
+  // the deadlines go last, because closing connections still reports to them.
+  void StopLoops() {
+    stopping = true;
+    if (listener >= 0) ::shutdown(listener, SHUT_RDWR);  // wakes the acceptor
+    if (acceptor.joinable()) acceptor.join();
+    if (listener >= 0) ::close(listener);
+    listener = -1;
+    for (const auto& loop : loops) MHD_stop_daemon(loop->daemon);
+    loops.clear();
+    deadlines.reset();
+  }
+
+  // The loop for a new connection: the one with the fewest among the first,
+  // one per core, while it has room; otherwise any with room.
+  TLoop* LoopWithRoom() const {
+    TLoop* best = nullptr;
+    for (size_t i = 0; i < loops.size(); ++i) {
+      if (int(i) == cores && best && best->connections < kConnectionsPerLoop) break;
+      if (!best || loops[i]->connections < best->connections) best = loops[i].get();
+    }
+    return best->connections < kConnectionsPerLoop ? best : nullptr;
+  }
+
+  void Accept() {
+    while (!stopping) {
+      // With every loop full, waiting clients stay in the listening queue.
+      TLoop* loop = LoopWithRoom();
+      if (!loop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      sockaddr_storage peer{};
+      socklen_t length = sizeof peer;
+      const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd >= 0) {
+        ++loop->connections;
+        // On failure the HTTP layer has closed the socket and will not report it.
+        if (MHD_add_connection(loop->daemon, fd, reinterpret_cast<sockaddr*>(&peer), length) != MHD_YES)
+          --loop->connections;
+        continue;
+      }
+      // Out of file descriptors: the waiting connections keep until some
+      // are free. Any other failure concerns one connection only.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   static int SocketOf(MHD_Connection* c) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
     return info ? info->connect_fd : -1;
   }
 
   static void OnConnection(void* cls, MHD_Connection* c, void**, MHD_ConnectionNotificationCode code) {
-    auto* self = static_cast<TImpl*>(cls);
-    if (code == MHD_CONNECTION_NOTIFY_STARTED)
-      self->deadlines->Add(c, SocketOf(c));
-    else
-      self->deadlines->Remove(c);  // before the socket is closed
+    auto* loop = static_cast<TLoop*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      loop->owner->deadlines->Add(c, SocketOf(c));
+    } else {
+      loop->owner->deadlines->Remove(c);  // before the socket is closed
+      --loop->connections;
+    }
   }
 
   static void OnCompleted(void* cls, MHD_Connection* c, void** context, MHD_RequestTerminationCode code) {
@@ -402,63 +503,31 @@ bool TWebServer::Start(const QString& hostAsked, int firstPort) {
   }
   if (listener < 0) return fail();
 
-  sockaddr_storage bound{};
-  socklen_t boundLength = sizeof bound;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-
   // No server thread runs now: what they read without the lock is set here.
   FImpl->realProgram = RealFolder(FImpl->programDir);
   FImpl->deadlines = std::make_unique<TConnectionDeadlines>(std::chrono::milliseconds(limits.HeadTimeoutMs));
   FImpl->limits = limits;
-  // Each connection takes a file descriptor; some are left for the rest of
-  // the program.
-  unsigned connections = unsigned(limits.MaxConnections);
-  rlimit files{};
-  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
-    connections = unsigned(std::min<rlim_t>(connections, std::max<rlim_t>(16, files.rlim_cur / 2)));
-  // The head and the read buffer share this memory, which the HTTP layer
-  // clears for every request: a little room above the header limit, no more.
-  const size_t connectionMemory = size_t(limits.MaxHeaderBytes + 8 * 1024);
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-  unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO;
-  if (bound.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
-  MHD_Daemon* daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &TImpl::OnRequest, FImpl.get(),
-      MHD_OPTION_LISTEN_SOCKET, listener,
-      MHD_OPTION_THREAD_POOL_SIZE, threads,
-      MHD_OPTION_CONNECTION_LIMIT, connections,
-      MHD_OPTION_CONNECTION_TIMEOUT, unsigned(limits.StallTimeoutSec),
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
-      MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscaped, nullptr,
-      MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, FImpl.get(),
-      MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, FImpl.get(),
-      MHD_OPTION_END);
-  if (!daemon) {
-    ::close(listener);
-    FImpl->deadlines.reset();
+  FImpl->listener = listener;
+  FImpl->stopping = false;
+  if (!FImpl->StartLoops()) {
+    FImpl->StopLoops();
     return fail();
   }
+  FImpl->acceptor = std::thread([impl = FImpl.get()] { impl->Accept(); });
 
   QMutexLocker guard(&FImpl->lock);
   FImpl->port = port;
-  FImpl->daemon = daemon;
   FImpl->active = true;
   return true;
 }
 
 void TWebServer::Stop() {
-  MHD_Daemon* daemon = nullptr;
   {
     QMutexLocker guard(&FImpl->lock);
     if (!FImpl->active) return;
     FImpl->active = false;
-    daemon = FImpl->daemon;
-    FImpl->daemon = nullptr;
   }
-  // Closes the listening socket and every connection, and joins the threads;
-  // the deadlines go last, because closing connections still reports to them.
-  MHD_stop_daemon(daemon);
-  FImpl->deadlines.reset();
+  FImpl->StopLoops();
 }
 
 bool TWebServer::IsActive() const {

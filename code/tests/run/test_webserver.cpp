@@ -702,6 +702,23 @@ class TestWebServer : public QObject {
     }
   }
 
+  // Hundreds of kept-alive connections asking at the same moment are all
+  // answered, however the server shares them out.
+  void manyConnectionsAskingAtOnce() {
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < 256; ++i) {
+      auto socket = std::make_unique<QTcpSocket>();
+      socket->connectToHost(QHostAddress::LocalHost, quint16(FPort));
+      QVERIFY(socket->waitForConnected(kWaitMs));
+      sockets.push_back(std::move(socket));
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (auto& socket : sockets) socket->write(RawRequest("GET", "/Projects/Demo/js/game.js", OwnHost(FPort)));
+      for (auto& socket : sockets) socket->flush();
+      for (auto& socket : sockets) QCOMPARE(ReadAnswer(*socket, false).body, QByteArray("var a = 1;"));
+    }
+  }
+
   // A client must send the head of a request within the time limit after it
   // connects or after its previous reply, or the server closes the
   // connection.
