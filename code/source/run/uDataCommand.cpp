@@ -116,15 +116,11 @@ TServerReply Write(const QString& webFile, const QString& target, const QByteArr
 }  // namespace
 
 TServerReply TDataCommand::Run(const QByteArray& data, const QString& projectDir) {
-  TServerReply reply;
   const nlohmann::json json =
       nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    reply.Status = 400;
-    return reply;
-  }
+  if (json.is_discarded() || !json.is_object()) return StatusReply(400);
   const int command = CommandOf(json);
-  if (command != cmRead && command != cmWrite) return reply;
+  if (command != cmRead && command != cmWrite) return StatusReply(200);
 
   QString file = QString::fromUtf8(TextOf(json, "file"));
   file.replace('\\', '/');

@@ -178,22 +178,28 @@ struct TWebServer::TImpl {
     TImpl* owner = nullptr;
   };
 
-  QString programDir;   // as given, ending with "/"
-  QString realProgram;  // its real path
+  QString programDir;  // as given, ending with "/"
+  const TWebServer* owner = nullptr;
   TFileCache cache{kCachedFileBytes, kCacheBytes};
-  mutable QMutex lock;       // guards the fields below against Start/Stop
-  TServerLimits nextLimits;  // for the next Start
-  TServerLimits limits;      // of the running server
+
+  // Set by Start while no server thread runs; those threads read them
+  // without a lock.
+  QString realProgram;  // the program folder's real path
+  TServerLimits limits;
+  std::unique_ptr<TConnectionDeadlines> deadlines;
+
+  // The running server, changed by Start and Stop only.
   std::vector<std::unique_ptr<TLoop>> loops;
+  int cores = 2;  // the first loops, one per core, take the connections
   int listener = -1;
   std::thread acceptor;
   std::atomic<bool> stopping{false};
-  int cores = 2;
-  std::unique_ptr<TConnectionDeadlines> deadlines;
+
+  mutable QMutex lock;       // guards the fields below, which any thread may ask for
+  TServerLimits nextLimits;  // for the next Start
   QString host;
   int port = 0;
   bool active = false;
-  const TWebServer* owner = nullptr;
 
   QString BoundHost() const {
     QMutexLocker guard(&lock);
