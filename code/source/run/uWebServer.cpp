@@ -387,7 +387,7 @@ struct TWebServer::TImpl {
       if (int(i) == cores && best && best->connections < kConnectionsPerLoop) break;
       if (!best || loops[i]->connections < best->connections) best = loops[i].get();
     }
-    return best->connections < kConnectionsPerLoop ? best : nullptr;
+    return best && best->connections < kConnectionsPerLoop ? best : nullptr;
   }
 
   void Accept() {
