@@ -54,16 +54,14 @@ QString ResolveBelow(const QString& root, const QString& relative, bool allowRoo
 
 namespace {
 
-// The project's "WebFile" folder by its real path (without "/"), or empty
-// when the game may not use it: no project folder, or "WebFile" is a link or
-// not a folder. Every file the game reads or writes lies really below it.
+// The project's "WebFile" folder (without "/") in the project's real
+// folder; empty without a project folder. Every file the game reads or
+// writes must lie really below this path, so a "WebFile" that is itself a
+// link leads nowhere.
 QString RealWebFileFolder(const QString& projectDir) {
   const QString realProject = RealFolder(projectDir);
   if (realProject.isEmpty()) return QString();
-  const QString webFile = realProject + QString(TDataCommand::kWebFileDir).chopped(1);
-  const QFileInfo info(webFile);
-  if (info.isSymLink() || (info.exists() && !info.isDir())) return QString();
-  return webFile;
+  return realProject + QString(TDataCommand::kWebFileDir).chopped(1);
 }
 
 TServerReply StatusReply(int status) {
