@@ -26,7 +26,7 @@ struct TServerLimits {
   // A connection on which a body or a reply makes no progress for this long
   // is closed.
   int StallTimeoutSec = 30;
-  int MaxConnections = 1000;
+  int MaxConnections = 600;
 };
 
 class TWebServer {
