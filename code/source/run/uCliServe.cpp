@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "run/uHttpServer.h"
@@ -13,11 +14,12 @@
 const char* const kServeUsage =
     "serve [--host H] [--port P] [--project FOLDER]\n"
     "  Serves the program folder over HTTP until interrupted (Ctrl+C or SIGTERM).\n"
-    "  --host H          address to listen on (default: Config.ini System/HttpHost;\n"
-    "                    when that is empty, the machine's first IPv4 address)\n"
+    "  --host H          address to listen on; \"network\" for the machine's first\n"
+    "                    IPv4 address (default: Config.ini System/HttpHost)\n"
     "  --port P          first port to try; taken ports are skipped\n"
     "                    (default: Config.ini System/DefHttpPort)\n"
-    "  --project FOLDER  project whose WebFile/ folder the game's data command uses\n";
+    "  --project FOLDER  the open project: served at its own address, and its\n"
+    "                    WebFile/ folder is the one the game's data command uses\n";
 
 namespace {
 
@@ -29,13 +31,18 @@ void OnStopSignal(int) {
   [[maybe_unused]] const ssize_t n = ::write(g_wakePipe[1], &byte, 1);
 }
 
-void WaitForStopSignal() {
-  if (::pipe(g_wakePipe) != 0) return;
+// Before the address is printed: whoever reads it may signal at once.
+bool CatchStopSignals() {
+  if (::pipe(g_wakePipe) != 0) return false;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  return true;
+}
+
+void WaitForStopSignal() {
   char byte = 0;
   while (::read(g_wakePipe[0], &byte, 1) < 0 && errno == EINTR) {
   }
@@ -111,20 +118,18 @@ int RunServeCommand(const QStringList& args) {
     SetProjectDir(QDir::cleanPath(folder.absoluteFilePath()));
   }
 
+  if (!CatchStopSignals()) {
+    std::fprintf(stderr, "quolvex-cli serve: %s\n", std::strerror(errno));
+    return 1;
+  }
   if (!StartHttpServer(options.host, options.port)) {
     std::fprintf(stderr, "quolvex-cli serve: the server could not start (see the message above)\n");
     return 1;
   }
   const TWebServer& server = HttpServer();
   std::printf("Serving %s at %s\n", qPrintable(ProgramDir()), qPrintable(server.RootAddress()));
-  if (!ProjectDir().isEmpty()) {
-    // Only what lies below the program folder can be served.
-    if (ProjectDir().startsWith(ProgramDir()))
-      std::printf("Project %s at %s\n", qPrintable(ProjectDir()), qPrintable(HttpAddress("index.html")));
-    else
-      std::printf("Project %s (its data command works; its pages lie outside the served folder)\n",
-                  qPrintable(ProjectDir()));
-  }
+  if (!ProjectDir().isEmpty())
+    std::printf("Project %s at %s\n", qPrintable(ProjectDir()), qPrintable(HttpAddress("index.html")));
   std::printf("Press Ctrl+C to stop.\n");
   std::fflush(stdout);
 

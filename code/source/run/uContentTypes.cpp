@@ -1,14 +1,13 @@
 #include "run/uContentTypes.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace {
 
 // What a game page loads: pages, styles, scripts, data, pictures, sounds and
 // fonts. Script and JSON types carry no charset: the page decides.
-const QHash<QString, QString>& Table() {
-  static const QHash<QString, QString> table = {
+const QHash<QString, QByteArray>& Table() {
+  static const QHash<QString, QByteArray> table = {
       {"html", "text/html"},         {"htm", "text/html"},
       {"css", "text/css"},           {"js", "text/javascript"},
       {"mjs", "text/javascript"},    {"json", "application/json"},
@@ -32,7 +31,9 @@ const QHash<QString, QString>& Table() {
 
 }  // namespace
 
-QString TContentTypes::TypeOf(const QString& fileName) {
-  const QString ext = QFileInfo(fileName).suffix().toLower();
-  return Table().value(ext, QStringLiteral("application/octet-stream"));
+QByteArray TContentTypes::TypeOf(const QString& fileName) {
+  // The extension follows the last "." of the last path segment.
+  const qsizetype dot = fileName.lastIndexOf('.');
+  const QString ext = dot > fileName.lastIndexOf('/') ? fileName.mid(dot + 1).toLower() : QString();
+  return Table().value(ext, QByteArrayLiteral("application/octet-stream"));
 }

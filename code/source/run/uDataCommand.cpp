@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run/uContentTypes.h"
+#include "run/uServedFile.h"
 #include "shell/uFileHelpers.h"
 
 namespace {
@@ -51,34 +52,83 @@ QString ResolveBelow(const QString& root, const QString& relative, bool allowRoo
   return QString();
 }
 
-TServerReply TDataCommand::Run(const QByteArray& data, const QString& projectDir) {
+namespace {
+
+// The project's "WebFile" folder (without "/") in the project's real
+// folder; empty without a project folder. Every file the game reads or
+// writes must lie really below this path, so a "WebFile" that is itself a
+// link leads nowhere.
+QString RealWebFileFolder(const QString& projectDir) {
+  const QString realProject = RealFolder(projectDir);
+  if (realProject.isEmpty()) return QString();
+  return realProject + QString(TDataCommand::kWebFileDir).chopped(1);
+}
+
+TServerReply StatusReply(int status) {
   TServerReply reply;
-  const nlohmann::json json = nlohmann::json::parse(data.constData(), data.constData() + data.size(),
-                                                    nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    reply.Status = 400;
-    return reply;
+  reply.Status = status;
+  return reply;
+}
+
+TServerReply Refused() { return StatusReply(403); }
+
+TServerReply Read(const QString& webFile, const QString& target) {
+  TServerReply reply;
+  switch (reply.File.Open(target, {webFile + '/'})) {
+    case TServedFile::Opened:
+      reply.ContentType = TContentTypes::TypeOf(target);
+      return reply;
+    case TServedFile::Missing:  // nothing saved yet
+      return reply;
+    case TServedFile::Outside:
+    case TServedFile::Unreadable:
+      break;
   }
+  return Refused();
+}
+
+// The folders missing on the way are created only when the deepest existing
+// one really lies below "WebFile", and the file is written where it really
+// lies: a link may lead within "WebFile", never out of it.
+TServerReply Write(const QString& webFile, const QString& target, const QByteArray& text) {
+  if (!QDir().mkpath(webFile)) return StatusReply(500);  // also when another write just made it
+  const QStringList allowed{webFile + '/'};
+  const QString folder = QFileInfo(target).path();
+  QString existing = folder;
+  for (QFileInfo info(existing); !info.exists() && !info.isSymLink(); info.setFile(existing))
+    existing = info.path();
+  if (!IsBelowRealFolders(RealPath(existing), allowed)) return Refused();
+  QDir().mkpath(folder);
+  const QString realFolder = RealFolder(folder);
+  if (realFolder.isEmpty()) return StatusReply(500);
+  if (!IsBelowRealFolders(realFolder, allowed)) return Refused();
+
+  QString file = realFolder + QFileInfo(target).fileName();
+  if (QFileInfo(file).isSymLink()) {
+    file = RealPath(file);
+    if (!IsBelowRealFolders(file, allowed)) return Refused();
+  }
+  return StatusReply(WriteFileAtomic(file, text) ? 200 : 500);
+}
+
+}  // namespace
+
+TServerReply TDataCommand::Run(const QByteArray& data, const QString& projectDir) {
+  const nlohmann::json json =
+      nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return StatusReply(400);
   const int command = CommandOf(json);
-  if (command != cmRead && command != cmWrite) return reply;
+  if (command != cmRead && command != cmWrite) return StatusReply(200);
 
   QString file = QString::fromUtf8(TextOf(json, "file"));
   file.replace('\\', '/');
-  const QString target = (projectDir.isEmpty() || file.startsWith('/'))
-                             ? QString()
-                             : ResolveBelow(projectDir + kWebFileDir, file, false);
-  if (target.isEmpty()) {
-    reply.Status = 403;
-    return reply;
-  }
+  if (projectDir.isEmpty() || file.startsWith('/')) return Refused();
+  // First by the text of the name, then by where it really leads.
+  const QString named = ResolveBelow(projectDir + kWebFileDir, file, false);
+  const QString webFile = RealWebFileFolder(projectDir);
+  if (named.isEmpty() || webFile.isEmpty()) return Refused();
+  const QString target = webFile + named.mid(QDir::cleanPath(projectDir + kWebFileDir).size());
 
-  if (command == cmRead) {
-    if (QFileInfo(target).isFile()) {
-      reply.File = target;
-      reply.ContentType = TContentTypes::TypeOf(target);
-    }
-    return reply;
-  }
-  if (!WriteFileAtomic(target, TextOf(json, "text"))) reply.Status = 500;
-  return reply;
+  if (command == cmRead) return Read(webFile, target);
+  return Write(webFile, target, TextOf(json, "text"));
 }

@@ -7,6 +7,7 @@
 //   "file" path relative to "WebFile/", subfolders allowed
 //   "text" for a write: the complete new content of the file
 // A file name that is absolute or leads out of "WebFile/" is refused (403),
+// also when it does so through a symbolic link (or "WebFile" itself is one),
 // as is every command while no project is open; nothing is read or written
 // then. Malformed JSON gets 400, a failed write 500. A read of a missing file
 // gets an empty 200 reply, which games take for "nothing saved yet".

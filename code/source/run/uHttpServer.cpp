@@ -4,9 +4,10 @@
 
 #include "run/uProjectAddress.h"
 #include "run/uRunAddress.h"
+#include "run/uServerConfig.h"
 #include "run/uWebServer.h"
 #include "shell/uAppContext.h"
-#include "shell/uSettingConfig.h"
+#include "shell/uMessages.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ std::unique_ptr<TWebServer>& Instance() {
   return server;
 }
 
-QString ConfiguredHost() { return App().Config ? App().Config->HttpHost().trimmed() : QString(); }
-int ConfiguredPort() { return App().Config ? App().Config->DefHttpPort() : 0; }
+TServerConfig Configured() { return ReadServerConfig(App().Config); }
 
 }  // namespace
 
@@ -27,8 +27,26 @@ TWebServer& HttpServer() {
 }
 
 bool StartHttpServer(const QString& host, int port) {
-  return HttpServer().Start(host.isEmpty() ? ConfiguredHost() : host,
-                            port > 0 ? port : ConfiguredPort());
+  TServerConfig config = Configured();
+  TWebServer& server = HttpServer();
+  TServerLimits limits = server.Limits();
+  limits.MaxBodyBytes = config.MaxBodyBytes;
+  server.SetLimits(limits);
+
+  if (host.isEmpty() && !TWebServer::IsLocalAddress(TWebServer::HostToBind(config.Host))) {
+    config.Problems << ServerMessage("Msg_HttpHostUnusable", "HttpHost names no address of this machine:") +
+                           " \"" + config.Host + '"';
+    config.Host = TServerConfig::kShippedHost;
+  }
+  const bool started = server.Start(host.isEmpty() ? config.Host : host, port > 0 ? port : config.Port);
+  if (started && !config.Problems.isEmpty()) {
+    QStringList lines = config.Problems;
+    lines << ServerMessage("Msg_HttpFallback",
+                           "The web server uses the shipped settings instead and listens at:") +
+                 ' ' + server.RootAddress();
+    ShowMsg(lines);
+  }
+  return started;
 }
 
 void StopHttpServer() {
@@ -37,7 +55,7 @@ void StopHttpServer() {
 
 int HttpPort() {
   TWebServer& server = HttpServer();
-  return server.IsActive() ? server.Port() : ConfiguredPort();
+  return server.IsActive() ? server.Port() : Configured().Port;
 }
 
 QString HttpAddress(const QString& page) {
@@ -48,7 +66,7 @@ QString HttpAddress(const QString& page) {
 QString HttpNetworkAddress(const QString& page) {
   TWebServer& server = HttpServer();
   if (!server.IsActive()) return QString();
-  const QString host = NetworkHostFor(server.Host(), TWebServer::DefaultHost());
+  const QString host = NetworkHostFor(server.Host(), TWebServer::NetworkHost());
   if (host.isEmpty()) return QString();
   return PageAddress(host, server.Port(), ProjectWebPath(ProgramDir(), ProjectDir()), page);
 }

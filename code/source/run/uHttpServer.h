@@ -8,10 +8,13 @@ class TWebServer;
 // Created on first use with ProgramDir() as document root.
 TWebServer& HttpServer();
 
-// Starts on Config.ini "System"/"HttpHost" (empty: the machine's first IPv4
-// address) from port "DefHttpPort" upwards; host and port given here take
-// precedence over the configuration (an empty host or a port of 0 means
-// "as configured"). False, reported, when no port could be bound.
+// Starts on Config.ini "System"/"HttpHost" from port "DefHttpPort" upwards,
+// with the request body limit "HttpMaxBodyMB". A missing or broken value,
+// and a configured address this machine does not have, give way to the
+// shipped ones (127.0.0.1, 8686, 64 MB) with a message saying so. Host and
+// port given here take precedence over the configuration (an empty host or a
+// port of 0 means "as configured") and are used as they are. False,
+// reported, when no port could be bound.
 bool StartHttpServer(const QString& host = QString(), int port = 0);
 void StopHttpServer();
 

@@ -8,6 +8,7 @@ TSettingConfig::TSettingConfig(const QString& fileName) : TBaseIniSetting(fileNa
 QString TSettingConfig::AppTitle() const { return GetStr(kSection, "AppTitle"); }
 int TSettingConfig::DefHttpPort() const { return GetInt(kSection, "DefHttpPort"); }
 QString TSettingConfig::HttpHost() const { return GetStr(kSection, "HttpHost"); }
+int TSettingConfig::HttpMaxBodyMB() const { return GetInt(kSection, "HttpMaxBodyMB"); }
 int TSettingConfig::DefNullSpiritSize_ImageWidth() const {
   return GetInt(kSection, "DefNullSpiritSize_ImageWidth");
 }

@@ -11,10 +11,11 @@ class TSettingConfig : public TBaseIniSetting {
   static constexpr const char* kSection = "System";
 
   QString AppTitle() const;
+  // The web server's first port, address and request body limit; 0 or empty
+  // when missing or not a number (run/uServerConfig.h supplies the defaults).
   int DefHttpPort() const;
-  // Address the web server binds; empty means the machine's first IPv4
-  // address.
   QString HttpHost() const;
+  int HttpMaxBodyMB() const;
   int DefNullSpiritSize_ImageWidth() const;
   int DefNullSpiritSize_ImageHeight() const;
   int DefNullSpiritSize_ImgTxtWidth() const;

@@ -22,7 +22,8 @@ class TestCliServe : public QObject {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));
     if (!socket.waitForConnected(5000)) return QByteArray();
-    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                 "\r\nConnection: close\r\n\r\n");
     QByteArray raw;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
       raw += socket.readAll();
@@ -43,6 +44,10 @@ class TestCliServe : public QObject {
   void servesUntilSignalled() {
     QFETCH(int, signal);
     QTemporaryDir project;
+    QFile page(project.filePath("index.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html>game</html>");
+    page.close();
     const int port = FreePort();
     QProcess cli;
     cli.start(FCli, {"serve", "--host", "127.0.0.1", "--port", QString::number(port), "--project",
@@ -51,6 +56,9 @@ class TestCliServe : public QObject {
     QByteArray out;
     while (!out.contains("Ctrl+C") && cli.waitForReadyRead(10000)) out += cli.readAllStandardOutput();
     QVERIFY2(out.contains(QString("http://127.0.0.1:%1/").arg(port).toUtf8()), out.constData());
+    // The project lies outside the program folder: it has an address of its own.
+    QVERIFY2(out.contains(QString("http://127.0.0.1:%1/~project/index.html").arg(port).toUtf8()), out.constData());
+    QVERIFY(Get(port, "/~project/index.html").endsWith("<html>game</html>"));
 
     QVERIFY(Get(port, "/System/Config.ini").contains("HttpHost"));
     QVERIFY(Get(port, "/?data=%7B%22cmm%22%3A1%2C%22file%22%3A%22s.txt%22%2C%22text%22%3A%22ok%22%7D")
