@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/uKelBase.h"
 #include "model/uKelSpirit.h"
 #include "model/uSettingSpirit.h"
 #include "resources/uKelRes.h"
@@ -122,7 +123,21 @@ bool TfrmResProp::ApplyValue(const QString& prop, const QString& text) {
   for (TKelResItem* item : selection) {
     if (TakesPart && !TakesPart(item, prop)) continue;
     try {
-      item->SetProp(prop, text);
+      if (prop == QLatin1String("ID") && ChangeID) {
+        bool ok = false;
+        const int id = text.trimmed().toInt(&ok);
+        if (!ok) throw InvalidValueError(text);
+        if (!ChangeID(item, id)) {
+          all = false;
+          break;
+        }
+      } else {
+        item->SetProp(prop, text);
+      }
+    } catch (const TKelRefusal& e) {
+      ShowError(e.Lines());
+      all = false;
+      break;
     } catch (const InvalidValueError&) {
       ShowError(RefusalLines ? RefusalLines(prop, item->ID(), multi)
                              : QStringList{ResMsg("Invalid_PropValue") +
