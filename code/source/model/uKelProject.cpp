@@ -780,6 +780,11 @@ void TKelProject::RestoreStates(const QList<QPair<TKelUI*, const TKelObjectState
       layer->FReopen = FOpenLayers.contains(layer);
       if (layer->FReopen) CloseLayer(layer);
       if (FCurrentLayer == layer) FCurrentLayer = nullptr;
+      for (TKelControl* c : layer->FSpirits)
+        if (c->FLayer == layer) c->FLayer = nullptr;
+    } else if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      for (TKelControl* c : group->FSpirits)
+        if (c->FGroup == group) c->FGroup = nullptr;
     } else if (auto* control = qobject_cast<TKelControl*>(object)) {
       control->UnlinkAll();
       control->SetCanvasItems(false);

@@ -558,18 +558,18 @@ void TKelRes::ExchangeItems(TKelResItem* a, TKelResItem* b) {
   b->IDChanged();
 }
 
-void TKelRes::TrimEmptyTail(int count) {
-  bool removed = false;
+QList<TKelResItem*> TKelRes::TakeEmptyTail(int count) {
+  QList<TKelResItem*> taken;
   while (FItems.size() > count && FItems.last()->Empty()) {
     TKelResItem* item = FItems.takeLast();
     DeselectItem(item);
     if (AnchorItem == item) AnchorItem = nullptr;
     FVisible.removeAll(item);
     FLayers.Remove(item);
-    delete item;
-    removed = true;
+    taken.prepend(item);
   }
-  if (removed) UpdateScrollHeight();
+  if (!taken.isEmpty()) UpdateScrollHeight();
+  return taken;
 }
 
 void TKelRes::MoveForward(int count, const QString& waitText) {

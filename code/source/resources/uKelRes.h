@@ -223,9 +223,10 @@ class TKelRes {
   void ClearSelected();
   void DestroyTail();
   virtual void ExchangeItems(TKelResItem* a, TKelResItem* b);
-  // Removes empty items from the end until the list is `count` long (an
-  // undone ID change gives back the items it appended).
-  void TrimEmptyTail(int count);
+  // Takes empty items off the end until the list is `count` long and hands
+  // them to the caller (an undone ID change keeps the items it appended, to
+  // put the same ones back on redo with AddItem).
+  QList<TKelResItem*> TakeEmptyTail(int count);
   // Tells the host that items changed places (OnItemsMoved).
   void ItemsMoved() { Fire(OnItemsMoved); }
   void MoveForward(int count, const QString& waitText);

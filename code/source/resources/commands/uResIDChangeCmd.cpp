@@ -52,6 +52,9 @@ void TResIDChangeCmd::Apply(bool forward) {
   TKelRes& res = FPart.Res();
   FDoc.BeginCommand();
   if (forward) {
+    for (auto& item : FTail) res.AddItem(item.release());
+    FTail.clear();
+    res.UpdateScrollHeight();
     if (TKelResItem* item = res.ItemByID(FFrom)) item->ChangeID(FTo, FHow);
   } else {
     TKelResItem* item = res.ItemByID(FTo);
@@ -60,7 +63,7 @@ void TResIDChangeCmd::Apply(bool forward) {
       res.ExchangeItems(item, other);
       if (FBackup) RestoreOverwritten(other);
     }
-    res.TrimEmptyTail(FCountBefore);
+    for (TKelResItem* taken : res.TakeEmptyTail(FCountBefore)) FTail.emplace_back(taken);
   }
   FDone = forward;
   FDoc.EndCommand();

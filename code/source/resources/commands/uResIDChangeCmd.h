@@ -8,6 +8,7 @@
 // the empty items the change had to append.
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "model/commands/uSceneCommand.h"
 #include "resources/uKelRes.h"
@@ -38,4 +39,7 @@ class TResIDChangeCmd : public TSceneCommand {
   QList<QPair<QString, QString>> FValues;
   std::unique_ptr<QTemporaryDir> FBackup;
   QString FBackupFile;
+  // The empty items the change appended, kept while it is undone so that
+  // redo puts the same items back (spirits may show them).
+  std::vector<std::unique_ptr<TKelResItem>> FTail;
 };
