@@ -329,6 +329,40 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 90);
   }
 
+  // Opening a project in a window larger than its scene changes nothing: not
+  // the scene size, not the files, not the game's data.
+  void openingInALargeWindowChangesNothing() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.P().SetSceneWidth(800);
+    fx.P().SetSceneHeight(560);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.window->SaveProject());
+    const QByteArray saved = fx.Read(fx.SaveFile("Project.xml"));
+    QVERIFY(saved.contains("\"SceneWidth\" Value=\"800\""));
+    QVERIFY(fx.window->CloseProject());
+    SetProjectState(psNone);
+
+    fx.tabs.resize(1600, 1000);
+    QCoreApplication::processEvents();
+    QVERIFY(fx.window->OpenProject(fx.project));
+    SetProjectState(psOpened);
+    fx.window->show();
+    QCoreApplication::processEvents();
+    fx.window->CanvasResized();
+    QVERIFY(fx.window->Canvas()->ViewportWidth() > 800);
+    QVERIFY(!fx.window->IsEdited());
+    QCOMPARE(fx.P().SceneWidth(), 800);
+    QVERIFY(fx.window->SaveProject());  // nothing to save
+    QCOMPARE(fx.Read(fx.SaveFile("Project.xml")), saved);
+    QVERIFY(fx.window->BuildOutput());
+    const QByteArray json = fx.Read(fx.project + "output/quolvex_Project.json");
+    QVERIFY2(json.contains("\"GameSceneWidth\": 800"), json.constData());
+    QVERIFY2(json.contains("\"GameSceneHeight\": 560"), json.constData());
+  }
+
   void pressOnSpiritSelects_data() {
     QTest::addColumn<QString>("before");  // selected spirits by letter
     QTest::addColumn<QString>("clicked");

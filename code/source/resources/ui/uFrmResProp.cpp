@@ -1,7 +1,9 @@
 #include "resources/ui/uFrmResProp.h"
 
 #include <QColorDialog>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -207,6 +209,21 @@ void TfrmResProp::FillUsers() {
     auto* go = new QPushButton(tr("Go"), treeSpirit);
     connect(go, &QPushButton::clicked, this, [this, spirit] { emit GotoSpirit(spirit); });
     treeSpirit->setItemWidget(row, 2, go);
+  }
+}
+
+void TfrmResProp::CommitEdits() {
+  // An open row editor is the one visible widget on the grid's viewport; the
+  // view's own slots hand its text to the row (which applies it) and close it.
+  const QList<QWidget*> editors =
+      treeProp->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* editor : editors) {
+    if (!editor->isVisible()) continue;
+    QPointer<QWidget> alive(editor);
+    QMetaObject::invokeMethod(treeProp, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    if (alive && alive->isVisible())
+      QMetaObject::invokeMethod(treeProp, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
   }
 }
 

@@ -48,6 +48,8 @@ class TfrmResProp : public TfrmBaseFloat {
   QVBoxLayout* PropPageLayout() const { return FPropLayout; }
 
   void DoProjectNew() override { Rebuild(); }
+  // A value still being typed into a row is applied (before a save).
+  void CommitEdits() override;
   void DoProjectClose() override;
 
  signals:
