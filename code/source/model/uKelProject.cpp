@@ -740,14 +740,17 @@ void TKelProject::LayoutPanels(TKelLayer* layer, TKelSpiritPanel* onlyPanel) {
     if (onlyPanel && onlyPanel != panel) continue;
     // Overlapping panels can leave a negative free extent: such a panel gets no size.
     const QRect target(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height()));
-    if (target == QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()) &&
-        !(panel->HasCanvasItems() && panel->BitmapItem()->Bitmap().size() != target.size()))
-      continue;  // already in place and drawn: nothing to redo
+    // The picture depends on the size alone: a panel that only moves keeps it.
+    const QSize drawn = !panel->HasCanvasItems() ? target.size()
+                        : target.isEmpty()       ? (panel->BitmapItem()->HasBitmap() ? QSize(-1, -1) : target.size())
+                                                 : panel->BitmapItem()->Bitmap().size();
+    const bool redraw = drawn != target.size();
+    if (target == QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()) && !redraw) continue;
     panel->SetX(target.x());
     panel->SetY(target.y());
     panel->SetWidth(target.width());
     panel->SetHeight(target.height());
-    panel->Redraw();
+    if (redraw) panel->Redraw();
   }
 }
 
