@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUndoStack>
+#include <memory>
 
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
@@ -56,6 +57,20 @@ QStringList ProjectFolders() {
   return QDir(ProgramDir() + "Projects").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
+// The main window as start-up makes it: work windows, controller, shown.
+struct TStudio {
+  TStudio() {
+    CreateWorkWindows(main);
+    controller = std::make_unique<TMainController>(main, NewProjectNameOf(main));
+    main.show();
+  }
+  TfrmUIDesign* Design() const {
+    return qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+  }
+  TfrmMain main;
+  std::unique_ptr<TMainController> controller;
+};
+
 }  // namespace
 
 class TestMainLifecycle : public QObject {
@@ -76,10 +91,8 @@ class TestMainLifecycle : public QObject {
 
   void quittingAnUntouchedStartLeavesNothing() {
     {
-      TfrmMain main;
-      CreateWorkWindows(main);
-      TMainController controller(main, NewProjectNameOf(main));
-      main.show();
+      TStudio studio;
+      TfrmMain& main = studio.main;
       QTRY_COMPARE(ProjectState(), psNew);
       QVERIFY(ProjectDir().startsWith(ProgramDir() + "Projects/"));
       QVERIFY(QDir(ProjectDir()).exists());
@@ -90,12 +103,10 @@ class TestMainLifecycle : public QObject {
   }
 
   void editSaveCloseReopenRefresh() {
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    main.show();
+    TStudio studio;
+    TfrmMain& main = studio.main;
     QTRY_COMPARE(ProjectState(), psNew);
-    auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+    auto* design = studio.Design();
     QVERIFY(design);
 
     design->UpdateActions();
@@ -137,12 +148,10 @@ class TestMainLifecycle : public QObject {
   // Undo and Redo: in the Edit menu, on the tool bar and in the canvas popup,
   // on Ctrl+Z and Ctrl+Y, enabled only with something to undo, saying what.
   void undoAndRedoFollowTheSavedStep() {
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    main.show();
+    TStudio studio;
+    TfrmMain& main = studio.main;
     QTRY_COMPARE(ProjectState(), psNew);
-    auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+    auto* design = studio.Design();
     QAction* undo = design->actEdit_Undo;
     QAction* redo = design->actEdit_Redo;
     for (QMenu* menu : {main.MenuEdit(), design->pmUIDesign})
@@ -179,10 +188,8 @@ class TestMainLifecycle : public QObject {
 
   // Save takes a value still being typed into a property row.
   void saveTakesTheValueBeingTyped() {
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    main.show();
+    TStudio studio;
+    TfrmMain& main = studio.main;
     QTRY_COMPARE(ProjectState(), psNew);
     auto* texts = qobject_cast<TfrmResText*>(main.WorkWindow(TfrmMain::wtText));
     main.ActivateTab(TfrmMain::wtText);
