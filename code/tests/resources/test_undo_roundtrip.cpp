@@ -197,19 +197,19 @@ class TRandomEdits {
     return any;
   }
   bool AddSpirits() {
-    QList<TNewSpirit> specs;
+    QList<TNewSpirit> newSpirits;
     for (int n = Int(1, 3); n > 0; --n) {
-      TNewSpirit spec;
-      spec.SpiritType = Int(0, 6);
-      spec.Layer = Chance(80) ? Layer() : nullptr;
-      spec.Values = {{"X", Int(0, 600)}, {"Y", Int(0, 400)}};
-      if (spec.SpiritType == stImageText)
-        spec.Values.append({"TxtResID", Int(1, 4)});
-      else if (spec.SpiritType != stText && spec.SpiritType != stPanel)
-        spec.Values.append({"ImgResID", Int(1, 4)});
-      specs << spec;
+      TNewSpirit wanted;
+      wanted.SpiritType = Int(0, 6);
+      wanted.Layer = Chance(80) ? Layer() : nullptr;
+      wanted.Values = {{"X", Int(0, 600)}, {"Y", Int(0, 400)}};
+      if (wanted.SpiritType == stImageText)
+        wanted.Values.append({"TxtResID", Int(1, 4)});
+      else if (wanted.SpiritType != stText && wanted.SpiritType != stPanel)
+        wanted.Values.append({"ImgResID", Int(1, 4)});
+      newSpirits << wanted;
     }
-    return Pushed(new TAddSpiritsCmd(Doc, specs));
+    return Pushed(new TAddSpiritsCmd(Doc, newSpirits));
   }
   bool Delete() {
     QList<TKelUI*> objects = SomeSpirits(3);

@@ -531,14 +531,14 @@ QList<TKelUI*> SpiritsOf(const QList<TKelUI*>& objects) {
 }  // namespace
 
 void TfrmUIDesign::DoAddSpirit(int spiritType) {
-  TNewSpirit spec;
-  spec.SpiritType = spiritType;
-  spec.Layer = CurrLayer();  // none: the spirit comes with a new layer
+  TNewSpirit wanted;
+  wanted.SpiritType = spiritType;
+  wanted.Layer = CurrLayer();  // none: the spirit comes with a new layer
   if (spiritType != stPanel) {  // panels are placed by their layer
     const QPoint corner = VisibleScreenCorner();
-    spec.Values = {{QStringLiteral("X"), corner.x()}, {QStringLiteral("Y"), corner.y()}};
+    wanted.Values = {{QStringLiteral("X"), corner.x()}, {QStringLiteral("Y"), corner.y()}};
   }
-  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, {spec}));
+  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, {wanted}));
   ShowOutcome(outcome);
   FDoc->Select(SpiritsOf(outcome.Added));
 }
@@ -551,21 +551,21 @@ void TfrmUIDesign::DoAddResourceSpirits(int spiritType, const TResourceChooser& 
 void TfrmUIDesign::AddResourceSpirits(int spiritType, const QList<int>& resourceIds) {
   if (resourceIds.isEmpty()) return;
   const QPoint corner = VisibleScreenCorner();
-  QList<TNewSpirit> specs;
+  QList<TNewSpirit> newSpirits;
   for (int i = 0; i < resourceIds.size(); ++i) {
-    TNewSpirit spec;
-    spec.SpiritType = spiritType;
-    spec.Layer = CurrLayer();
-    spec.Values = {{QStringLiteral("X"), corner.x() + 20 * i}, {QStringLiteral("Y"), corner.y() + 20 * i}};
+    TNewSpirit wanted;
+    wanted.SpiritType = spiritType;
+    wanted.Layer = CurrLayer();
+    wanted.Values = {{QStringLiteral("X"), corner.x() + 20 * i}, {QStringLiteral("Y"), corner.y() + 20 * i}};
     if (spiritType == stImageText) {
-      spec.Values.append({QStringLiteral("TxtResID"), resourceIds[i]});
+      wanted.Values.append({QStringLiteral("TxtResID"), resourceIds[i]});
     } else {
-      spec.Values.append({QStringLiteral("SizeCalcMode"), 2});
-      spec.Values.append({QStringLiteral("ImgResID"), resourceIds[i]});
+      wanted.Values.append({QStringLiteral("SizeCalcMode"), 2});
+      wanted.Values.append({QStringLiteral("ImgResID"), resourceIds[i]});
     }
-    specs.append(spec);
+    newSpirits.append(wanted);
   }
-  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, specs));
+  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, newSpirits));
   ShowOutcome(outcome);
   FDoc->Select(SpiritsOf(outcome.Added));
 }

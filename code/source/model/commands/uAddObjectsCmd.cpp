@@ -10,10 +10,10 @@ TAddSpiritsCmd::TAddSpiritsCmd(TSceneDocument& doc, const QList<TNewSpirit>& spi
       FSpirits(spirits) {}
 
 void TAddSpiritsCmd::Perform(TKelProject& project) {
-  for (const TNewSpirit& spec : FSpirits) {
-    TKelSpirit* spirit = project.NewSpirit(spec.SpiritType, spec.Layer);
+  for (const TNewSpirit& wanted : FSpirits) {
+    TKelSpirit* spirit = project.NewSpirit(wanted.SpiritType, wanted.Layer);
     if (!spirit) throw InvalidValueError(QStringLiteral("unknown spirit type"));
-    for (const auto& [name, value] : spec.Values) {
+    for (const auto& [name, value] : wanted.Values) {
       try {
         if (WritePublishedProperty(spirit, name, value) == TSetPropResult::BadValue)
           throw InvalidValueError(name);
@@ -21,9 +21,9 @@ void TAddSpiritsCmd::Perform(TKelProject& project) {
         NoteRefusal(e.Lines());
       }
     }
-    for (const QString& entry : spec.OptionValues)
+    for (const QString& entry : wanted.OptionValues)
       spirit->SetOptionValue(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    for (const QString& entry : spec.EventValues)
+    for (const QString& entry : wanted.EventValues)
       spirit->SetEventValue(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
   }
 }
