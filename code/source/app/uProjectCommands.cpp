@@ -92,9 +92,20 @@ int TProjectCommands::DoOpenProject(const QString& folderIn) {
 }
 
 int TProjectCommands::DoSaveProject() {
-  if (ProjectState() == psNone || !IsProjectEdited()) return 0;
-  for (int i = 0; i < 4; ++i)
-    if (!Part(i)->SaveProject()) return i + 1;
+  if (ProjectState() == psNone) return 0;
+  // A value still open in an editor field is part of what the user saves.
+  CommitAllEdits();
+  if (!IsProjectEdited()) return 0;
+  QString dir = ProjectDir();
+  for (int i = 0; i < 4; ++i) {
+    const bool ok = Part(i)->SaveProject();
+    // The scene renames the project folder when the project was renamed.
+    if (ProjectDir() != dir) {
+      dir = ProjectDir();
+      SetProjectDir(dir);
+    }
+    if (!ok) return i + 1;
+  }
   SetProjectState(psOpened);
   AddToHistory(FHooks);
   FHooks->SaveProjectScripts();

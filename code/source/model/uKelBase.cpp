@@ -3,9 +3,9 @@
 #include <QMetaProperty>
 
 #include "model/uKelProject.h"
+#include "model/uKelState.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
-#include "shell/uMessages.h"
 #include "shell/uSettingLanguage.h"
 
 // ---------------------------------------------------------------- helpers
@@ -15,9 +15,10 @@ QString KelMsgText(const QString& key) {
   return text.isEmpty() ? key : text;
 }
 
-void ShowKelMsg(const QString& key, const QString& suffix) {
-  ShowError(QStringList{KelMsgText(key) + suffix});
-}
+TKelRefusal::TKelRefusal(const QString& key, const QString& suffix)
+    : InvalidValueError(key + suffix), Key(key), Suffix(suffix) {}
+
+QStringList TKelRefusal::Lines() const { return {KelMsgText(Key) + Suffix}; }
 
 const TSettSpir_Class* GetClassDescByName(const QString& className) {
   return App().Spirit ? App().Spirit->Find(className) : nullptr;
@@ -89,17 +90,32 @@ void TKelUI::SetID(int value) { StoreID(value); }
 
 void TKelUI::StoreID(int value) {
   if (value == FID) return;
+  Touch();
   const QString prefix = PrefixName();
-  if (FName == prefix + QString::number(FID)) {
-    SetName(prefix + QString::number(value));
-    RefreshProps({QStringLiteral("Name")});
-  }
+  if (FName == prefix + QString::number(FID)) SetName(prefix + QString::number(value));
   FID = value;
 }
 
 void TKelUI::SetName(const QString& value) {
+  Touch();
   FName = value;
-  RefreshRows();
+}
+
+void TKelUI::SetDescription(const QString& value) {
+  Touch();
+  FDescription = value;
+}
+
+void TKelUI::VisitFields(TKelFieldVisitor& v) {
+  v.Field("ID", FID);
+  v.Field("Name", FName);
+  v.Field("Description", FDescription);
+  v.Field("OptionValues", FOptionValues);
+  v.Field("EventValues", FEventValues);
+}
+
+void TKelUI::Touch() {
+  if (TKelProject* project = Project()) project->Touch(this);
 }
 
 QString TKelUI::GetShowText() const {
@@ -109,13 +125,17 @@ QString TKelUI::GetShowText() const {
 }
 
 void TKelUI::SetIsEdited(bool value) {
-  const bool changed = FIsEdited != value;
   FIsEdited = value;
-  if (changed) RefreshRows();
   if (!value) return;
   // Climb: a layer or group marks the project; a spirit its layer and group.
-  if (TKelUI* up = LayerParent()) up->SetIsEdited(true);
-  if (TKelUI* up = GroupParent()) up->SetIsEdited(true);
+  for (TKelUI* up : EditedParents()) up->SetIsEdited(true);
+}
+
+QList<TKelUI*> TKelUI::EditedParents() const {
+  QList<TKelUI*> parents;
+  if (TKelUI* up = LayerParent()) parents.append(up);
+  if (TKelUI* up = GroupParent()) parents.append(up);
+  return parents;
 }
 
 void TKelUI::SetSelected(bool value) { FSelected = value; }
@@ -125,7 +145,18 @@ QString TKelUI::OptionValue(const QString& name) const {
 }
 
 void TKelUI::SetOptionValue(const QString& name, const QString& value) {
+  Touch();
   SetValue(FOptionValues, name, value, Qt::CaseSensitive);
+}
+
+void TKelUI::SetOptionValues(const QStringList& values) {
+  Touch();
+  FOptionValues = values;
+}
+
+void TKelUI::SetEventValues(const QStringList& values) {
+  Touch();
+  FEventValues = values;
 }
 
 QString TKelUI::EventValue(const QString& name) const {
@@ -133,6 +164,7 @@ QString TKelUI::EventValue(const QString& name) const {
 }
 
 void TKelUI::SetEventValue(const QString& name, const QString& value) {
+  Touch();
   SetValue(FEventValues, name, value, Qt::CaseInsensitive);
 }
 
@@ -145,37 +177,11 @@ const TSettSpir_Class* TKelUI::ClassDesc() const { return GetClassDesc(this); }
 
 QString TKelUI::PrefixName() const { return GetPrefixName(ClassDesc()); }
 
-void TKelUI::RefreshRows() {
-  TKelProject* project = Project();
-  if (project && project->Observers().Tree) project->Observers().Tree->RowChanged(this);
-}
-
-void TKelUI::RefreshProps(const QStringList& names) {
-  if (!CanNotify()) return;
-  TKelProject* project = Project();
-  if (project && project->Observers().PropList)
-    project->Observers().PropList->RefreshProps(this, names);
-}
-
-void TKelUI::RefreshEvent(const QString& name) {
-  if (!CanNotify()) return;
-  TKelProject* project = Project();
-  if (project && project->Observers().PropList)
-    project->Observers().PropList->RefreshEvent(this, name);
-}
-
-bool TKelUI::CheckNewID(int value, bool taken, const QString& oversizeKey,
+void TKelUI::CheckNewID(int value, bool taken, const QString& oversizeKey,
                         const QString& existKey) {
   if (value <= 0) throw InvalidValueError(QStringLiteral("ID must be positive"));
-  if (value > KelMaxID) {
-    ShowKelMsg(oversizeKey);
-    return false;
-  }
-  if (taken) {
-    ShowKelMsg(existKey);
-    return false;
-  }
-  return true;
+  if (value > KelMaxID) throw TKelRefusal(oversizeKey);
+  if (taken) throw TKelRefusal(existKey);
 }
 
 // ---------------------------------------------------------------- selection
@@ -248,7 +254,7 @@ bool ConvertForProperty(const QMetaProperty& prop, const QVariant& in, QVariant&
 
 }  // namespace
 
-TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value) {
+TSetPropResult WritePublishedProperty(QObject* object, const QString& name, const QVariant& value) {
   if (!object) return TSetPropResult::UnknownProperty;
   const QMetaObject* meta = object->metaObject();
   const int index = meta->indexOfProperty(name.toLatin1().constData());
@@ -257,12 +263,20 @@ TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const 
   if (!prop.isWritable()) return TSetPropResult::ReadOnly;
   QVariant converted;
   if (!ConvertForProperty(prop, value, converted)) return TSetPropResult::BadValue;
+  prop.write(object, converted);
+  return TSetPropResult::Ok;
+}
+
+TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value,
+                                    QStringList* refusal) {
   try {
-    prop.write(object, converted);
+    return WritePublishedProperty(object, name, value);
+  } catch (const TKelRefusal& e) {
+    if (refusal) *refusal = e.Lines();
+    return TSetPropResult::Refused;
   } catch (const InvalidValueError&) {
     return TSetPropResult::InvalidValue;
   }
-  return TSetPropResult::Ok;
 }
 
 QString GetPublishedPropertyText(const QObject* object, const QString& name) {

@@ -4,17 +4,37 @@
 // selected flag) and TKelLogic (the common base of layers and groups).
 // Published properties are Q_PROPERTYs read and written by name; everything
 // that reads or writes objects by name goes through SetPublishedProperty.
+//
+// Objects never talk to windows: they change, and the scene document
+// (uSceneDocument.h) tells the views what changed. Before an object changes a
+// stored field it calls Touch(), so that the edit being recorded for undo
+// captures its state first.
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "shell/uMessages.h"
+
 struct TSettSpir_Class;
 class TKelProject;
+class TKelFieldVisitor;
 
 // Identifiers of layers, groups and spirits run from 1 to this value.
 constexpr int KelMaxID = 9999;
+
+// A value a setter refuses because of the state of the scene (a taken ID, a
+// missing parent), as opposed to a value outside its domain, which raises
+// the base class. Nothing changed; the caller shows Lines(): the text of the
+// message key followed by the suffix.
+class TKelRefusal : public InvalidValueError {
+ public:
+  explicit TKelRefusal(const QString& key, const QString& suffix = QString());
+  QStringList Lines() const;
+  QString Key;
+  QString Suffix;
+};
 
 class TKelBase : public QObject {
   Q_OBJECT
@@ -42,7 +62,7 @@ class TKelUI : public TKelBase {
   QString Name() const { return FName; }
   virtual void SetName(const QString& value);
   QString Description() const { return FDescription; }
-  void SetDescription(const QString& value) { FDescription = value; }
+  void SetDescription(const QString& value);
 
   // Row text: "ID - Name", plus " *" while edited.
   virtual QString GetShowText() const;
@@ -53,12 +73,21 @@ class TKelUI : public TKelBase {
   bool Selected() const { return FSelected; }
   // Only the selection list calls this.
   virtual void SetSelected(bool value);
+  // The layer, group or project whose edited flag this object's flag climbs to.
+  QList<TKelUI*> EditedParents() const;
+
+  // The stored fields, in one list for capturing and restoring (see
+  // uKelState.h). Subclasses call the base first and add their own.
+  virtual void VisitFields(TKelFieldVisitor& visitor);
+  // Called before a stored field changes: the edit being recorded, if any,
+  // captures this object's state at its first touch.
+  void Touch();
 
   // Ordered Name=Value lists whose names come from the class description.
-  QStringList& OptionValues() { return FOptionValues; }
   const QStringList& OptionValues() const { return FOptionValues; }
-  QStringList& EventValues() { return FEventValues; }
   const QStringList& EventValues() const { return FEventValues; }
+  void SetOptionValues(const QStringList& values);
+  void SetEventValues(const QStringList& values);
   QString OptionValue(const QString& name) const;
   void SetOptionValue(const QString& name, const QString& value);  // appends when absent
   // Event names match ignoring letter case.
@@ -74,11 +103,6 @@ class TKelUI : public TKelBase {
   // Prefix followed by the decimal ID.
   QString DefaultName() const { return PrefixName() + QString::number(FID); }
 
-  // Repaint this object's rows in the layer and group view.
-  void RefreshRows();
-  // Asks the property list to re-read these properties (only while selected).
-  virtual void RefreshProps(const QStringList& names);
-  void RefreshEvent(const QString& name);
 
  protected:
   friend class TKelProject;
@@ -87,13 +111,11 @@ class TKelUI : public TKelBase {
   // The objects above this one in the layer and group trees (project for layers/groups).
   virtual TKelUI* LayerParent() const { return nullptr; }
   virtual TKelUI* GroupParent() const { return nullptr; }
-  // Whether notifications may reach the property list right now.
-  virtual bool CanNotify() const { return FSelected; }
   // Shared ID rules of layers, groups and spirits: `taken` tells whether
   // another object of the kind holds `value`. Raises InvalidValueError for
-  // values <= 0; shows the key's message and returns false for 10000 and
-  // above or a taken value.
-  static bool CheckNewID(int value, bool taken, const QString& oversizeKey,
+  // values <= 0 and TKelRefusal with the key's message for 10000 and above
+  // or a taken value.
+  static void CheckNewID(int value, bool taken, const QString& oversizeKey,
                          const QString& existKey);
 
   int FID = -1;
@@ -140,22 +162,27 @@ QString GetPrefixName(const TSettSpir_Class* desc);
 // The text of a message key in the interface language, or the key itself
 // when the language tables do not know it (so a message never shows empty).
 QString KelMsgText(const QString& key);
-// Shows the message of a key through the message dialog (rejected values, conflicts).
-void ShowKelMsg(const QString& key, const QString& suffix = QString());
 
 // Outcome of writing a published property by name.
 enum class TSetPropResult {
-  Ok,              // written (the setter may still have refused with its own message)
+  Ok,              // written
   UnknownProperty, // no such published property
   ReadOnly,        // the property has no setter
   BadValue,        // the value cannot be converted to the property's type
   InvalidValue,    // the setter raised InvalidValueError; nothing changed
+  Refused,         // the setter refused with a message of its own; nothing changed
 };
 
 // Writes a published property by name, converting text to the property's
-// type strictly ("12a" is not an integer). Never throws; shows nothing (the
-// caller decides how to report a refusal, e.g. "Invalid_PropValue").
-TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value);
+// type strictly ("12a" is not an integer). Never throws; shows nothing: the
+// caller reports a refusal ("Invalid_PropValue" for InvalidValue, the lines
+// stored in `refusal` for Refused).
+TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value,
+                                    QStringList* refusal = nullptr);
+// The same, for callers that handle the setter's exceptions themselves
+// (commands): InvalidValueError and TKelRefusal pass through; BadValue and
+// the other results are returned.
+TSetPropResult WritePublishedProperty(QObject* object, const QString& name, const QVariant& value);
 // Reads a published property by name as text (integers in decimal); empty
 // when there is no such property.
 QString GetPublishedPropertyText(const QObject* object, const QString& name);

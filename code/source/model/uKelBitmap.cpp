@@ -183,13 +183,22 @@ QRgb TKelBitmap::FrameHandleColor() const {
 void TKelBitmap::UserMoved(const QRectF& rect) {
   SetLocation(rect);
   // Copies: a callback may replace or clear the callbacks themselves.
-  if (TKelLayerNotify sync = OnLocationSync) sync(this);
-  if (TKelLayerNotify store = OnLocationStore) store(this);
+  TKelLayerNotify sync = OnLocationSync;
+  TKelLayerNotify store = OnLocationStore;
+  if (!sync && !store) {
+    if (FCollection && FCollection->OnLayerMoved) FCollection->OnLayerMoved(this);
+    return;
+  }
+  if (sync) sync(this);
+  if (store) store(this);
 }
 
 void TKelBitmap::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                            QPointF point) {
-  if (TKelLayerMouseDown handler = OnMouseDown) handler(this, button, modifiers, point);
+  if (TKelLayerMouseDown handler = OnMouseDown)
+    handler(this, button, modifiers, point);
+  else if (FCollection && FCollection->OnLayerMouseDown)
+    FCollection->OnLayerMouseDown(this, button, modifiers, point);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,13 @@ class TKelLayerCollection {
   void SetObserver(TKelLayerObserver* observer) { FObserver = observer; }
   TKelLayerObserver* Observer() const { return FObserver; }
 
+  // For layers without handlers of their own (the spirits' items): the host
+  // of the canvas hears presses and user moves of any of them here.
+  std::function<void(TKelBitmap* layer, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     QPointF point)>
+      OnLayerMouseDown;
+  std::function<void(TKelBitmap* layer)> OnLayerMoved;
+
  private:
   friend class TKelBitmap;
   QList<TKelBitmap*> FLayers;
@@ -147,9 +154,11 @@ class TKelBitmap : public QObject {
   TKelLayerNotify OnLocationStore;  // after the user moved or resized the layer
 
   // Called by the view when the user dragged or resized the layer: stores the
-  // rectangle, then calls OnLocationSync and OnLocationStore when set.
+  // rectangle, then calls OnLocationSync and OnLocationStore when set, or
+  // else the collection's OnLayerMoved.
   void UserMoved(const QRectF& rect);
-  // Called by the view for a press on the layer or its frame.
+  // Called by the view for a press on the layer or its frame: OnMouseDown,
+  // or else the collection's OnLayerMouseDown.
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF point);
 
  private:

@@ -5,11 +5,13 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
+#include "model/uKelState.h"
 
 TKelGroup::~TKelGroup() {
   TKelProject* project = Project();
   if (project && project->Resetting()) return;  // its spirits are already gone
-  for (TKelControl* spirit : FSpirits) spirit->FGroup = nullptr;
+  for (TKelControl* spirit : FSpirits)
+    if (spirit->FGroup == this) spirit->FGroup = nullptr;
   if (project) project->Forget(this);
 }
 
@@ -18,19 +20,22 @@ void TKelGroup::ResetData() {
   FVisible = true;
 }
 
+void TKelGroup::VisitFields(TKelFieldVisitor& v) {
+  TKelLogic::VisitFields(v);
+  v.Field("Visible", FVisible);
+  v.Field("Spirits", FSpirits);
+}
+
 void TKelGroup::SetID(int value) {
   if (value == FID) return;
   TKelProject* project = Project();
-  const bool taken = project && project->GroupByID(value) != nullptr;
-  if (!CheckNewID(value, taken, QStringLiteral("InvGroup_IdOversize"),
-                  QStringLiteral("InvGroup_IDExist")))
-    return;
+  CheckNewID(value, project && project->GroupByID(value) != nullptr,
+             QStringLiteral("InvGroup_IdOversize"), QStringLiteral("InvGroup_IDExist"));
   if (!project) {
     StoreID(value);
     return;
   }
   project->RegisterGroup(this, FID, value);
-  if (TKelTreeObserver* tree = project->Observers().Tree) tree->GroupsChanged();
   for (TKelControl* spirit : FSpirits) spirit->SetIsEdited(true);
 }
 
@@ -45,9 +50,9 @@ QList<TKelControl*> TKelGroup::SpiritsInTreeOrder() const {
 }
 
 void TKelGroup::SetVisible(bool value) {
+  Touch();
   FVisible = value;
-  for (TKelControl* spirit : FSpirits) spirit->SetIsVisible(spirit->IsVisible());
-  RefreshRows();
+  for (TKelControl* spirit : FSpirits) spirit->ApplyCanvasFlags();
 }
 
 TKelUI* TKelGroup::GroupParent() const { return Project(); }

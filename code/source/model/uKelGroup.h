@@ -1,7 +1,7 @@
 #pragma once
 // A group collects spirits for showing and hiding together. Groups exist
 // only while they have spirits: created on demand when a spirit joins a
-// group ID, freed when the last one leaves.
+// group ID, taken out of the scene when the last one leaves.
 #include <QList>
 
 #include "model/uKelBase.h"
@@ -11,6 +11,7 @@ class TKelControl;
 class TKelGroup : public TKelLogic {
   Q_OBJECT
   Q_PROPERTY(int SpiritCount READ SpiritCount)
+  Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
  public:
   explicit TKelGroup(QObject* owner = nullptr) : TKelLogic(owner) {}
@@ -18,6 +19,7 @@ class TKelGroup : public TKelLogic {
 
   void ResetData() override;
   void SetID(int value) override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
 
   int SpiritCount() const { return FSpirits.size(); }
   // Members in the order they joined.
@@ -34,6 +36,7 @@ class TKelGroup : public TKelLogic {
 
  private:
   friend class TKelControl;
+  friend class TKelProject;
   QList<TKelControl*> FSpirits;
   bool FVisible = true;
 };

@@ -18,8 +18,7 @@ class TKelLayer : public TKelLogic {
 
   void ResetData() override;
   void SetID(int value) override;
-  void SetName(const QString& value) override;
-  void SetIsEdited(bool value) override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
 
   int SpiritCount() const { return FSpirits.size(); }
   // The layer's spirits in drawing order.
@@ -43,4 +42,5 @@ class TKelLayer : public TKelLogic {
   friend class TKelProject;
   QList<TKelControl*> FSpirits;
   bool FShown = true;
+  bool FReopen = false;  // open when it left the scene: opens again when it comes back
 };

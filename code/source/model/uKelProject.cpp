@@ -1,17 +1,13 @@
 #include "model/uKelProject.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
-#include "model/uKelSceneFile.h"
 #include "model/uKelSpirit.h"
 #include "model/uKelSpiritKinds.h"
-#include "shell/uAppContext.h"
-#include "shell/uFileHelpers.h"
-#include "shell/uMessages.h"
+#include "model/uKelState.h"
 
 namespace {
 
@@ -35,6 +31,12 @@ void StoreInTable(QList<T*>& table, O* object, int oldId, int newId) {
   table[newId - 1] = object;
 }
 
+template <class T, class O>
+void ClearEntry(QList<T*>& table, O* object) {
+  const int id = object->ID();
+  if (id >= 1 && id <= table.size() && table[id - 1] == object) table[id - 1] = nullptr;
+}
+
 // First empty position from start - 1 on, plus one; else start or length + 1.
 template <class T>
 int NextFreeID(const QList<T*>& table, int start) {
@@ -49,7 +51,7 @@ const char* const kSpiritClasses[] = {
     "TKelSpiritNumber",     "TKelSpirit9Grid",  "TKelSpiritPanel",
 };
 
-// Restores AutoRebuild-style flags when a scope ends, also on exceptions.
+// Restores a flag when a scope ends, also on exceptions.
 class TBoolRestore {
  public:
   TBoolRestore(bool& flag, bool value) : FFlag(flag), FOld(flag) { flag = value; }
@@ -64,10 +66,7 @@ class TBoolRestore {
 
 TKelProject::TKelProject(QObject* owner) : TKelUI(owner) { ResetData(); }
 
-TKelProject::~TKelProject() {
-  FObservers = TKelObservers();
-  ResetData();
-}
+TKelProject::~TKelProject() { ResetData(); }
 
 // ---------------------------------------------------------------- reset
 
@@ -77,9 +76,9 @@ void TKelProject::ResetData() {
   FSceneWidth = FSceneHeight = FScreenWidth = FScreenHeight = 0;
   FWebTitle.clear();
   FScreenLeft = FScreenTop = FScreenFitMode = 0;
-  FClickTaken = false;
-  FSelection.Clear();
   FCurrentLayer = nullptr;
+  FOpenLayers.clear();
+  FLoadAdjusted.clear();
   {
     TBoolRestore resetting(FResetting, true);
     // Spirits first (they leave their resource items), then groups and layers,
@@ -87,61 +86,89 @@ void TKelProject::ResetData() {
     for (int i = FSpiritTable.size() - 1; i >= 0; --i) delete FSpiritTable[i];
     for (int i = FGroupTable.size() - 1; i >= 0; --i) delete FGroupTable[i];
     for (int i = FLayerTable.size() - 1; i >= 0; --i) delete FLayerTable[i];
+    // Objects made but never numbered are owned too.
+    const QObjectList owned = children();
+    for (QObject* child : owned)
+      if (qobject_cast<TKelUI*>(child)) delete child;
   }
-  // Objects made but never numbered are owned too.
-  const QObjectList owned = children();
-  for (QObject* child : owned)
-    if (qobject_cast<TKelUI*>(child)) {
-      TBoolRestore resetting(FResetting, true);
-      delete child;
-    }
   FSpiritTable.clear();
   FGroupTable.clear();
   FLayerTable.clear();
-  FOpenLayers.clear();
   FSceneImage = QImage();
-  if (FObservers.Tree) {
-    FObservers.Tree->LayersChanged();
-    FObservers.Tree->GroupsChanged();
-  }
-  if (FObservers.Toolbar) {
-    FObservers.Toolbar->OpenLayersChanged();
-    FObservers.Toolbar->CurrentLayerChanged(nullptr);
-  }
-  if (FObservers.Design) FObservers.Design->SceneRebuilt();
+  ++FSceneImageVersion;
+}
+
+void TKelProject::VisitFields(TKelFieldVisitor& v) {
+  TKelUI::VisitFields(v);
+  v.Field("SceneWidth", FSceneWidth);
+  v.Field("SceneHeight", FSceneHeight);
+  v.Field("ScreenWidth", FScreenWidth);
+  v.Field("ScreenHeight", FScreenHeight);
+  v.Field("WebTitle", FWebTitle);
+  v.Field("ScreenFitMode", FScreenFitMode);
+  v.Field("TcpIP", FTcpIP);
+  v.Field("TcpPort", FTcpPort);
+  v.Field("Http", FHttp);
 }
 
 // ---------------------------------------------------------------- sizes
 
+// The stored scene size is the one the user set (never below the screen):
+// the canvas that shows it may be larger, but the game's scene must not
+// depend on the size of the designer's window.
 void TKelProject::SetSceneWidth(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative scene width"));
-  FSceneWidth = std::max({value, FViewportWidth, FScreenWidth});
-  if (FAutoRebuild) Rebuild();
+  Touch();
+  FSceneWidth = std::max(value, FScreenWidth);
+  if (FAutoRebuild && !Rebuild()) throw TKelRefusal(QStringLiteral("InvProj_SceneSize"));
 }
 
 void TKelProject::SetSceneHeight(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative scene height"));
-  FSceneHeight = std::max({value, FViewportHeight, FScreenHeight});
-  if (FAutoRebuild) Rebuild();
+  Touch();
+  FSceneHeight = std::max(value, FScreenHeight);
+  if (FAutoRebuild && !Rebuild()) throw TKelRefusal(QStringLiteral("InvProj_SceneSize"));
 }
 
 void TKelProject::SetScreenWidth(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative screen width"));
+  Touch();
   FScreenWidth = value;
   FSceneWidth = std::max(FSceneWidth, FScreenWidth);
-  if (FAutoRebuild) Rebuild();
+  if (FAutoRebuild && !Rebuild()) throw TKelRefusal(QStringLiteral("InvProj_SceneSize"));
 }
 
 void TKelProject::SetScreenHeight(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative screen height"));
+  Touch();
   FScreenHeight = value;
   FSceneHeight = std::max(FSceneHeight, FScreenHeight);
-  if (FAutoRebuild) Rebuild();
+  if (FAutoRebuild && !Rebuild()) throw TKelRefusal(QStringLiteral("InvProj_SceneSize"));
 }
 
-void TKelProject::SetViewportSize(int width, int height) {
-  FViewportWidth = std::max(0, width);
-  FViewportHeight = std::max(0, height);
+void TKelProject::SetWebTitle(const QString& value) {
+  Touch();
+  FWebTitle = value;
+}
+
+void TKelProject::SetScreenFitMode(int value) {
+  Touch();
+  FScreenFitMode = value;
+}
+
+void TKelProject::SetTcpIP(const QString& value) {
+  Touch();
+  FTcpIP = value;
+}
+
+void TKelProject::SetTcpPort(const QString& value) {
+  Touch();
+  FTcpPort = value;
+}
+
+void TKelProject::SetHttp(const QString& value) {
+  Touch();
+  FHttp = value;
 }
 
 int TKelProject::RealLayerCount() const { return NonEmptyCount(FLayerTable); }
@@ -175,13 +202,20 @@ bool TKelProject::DrawSceneImage() {
     }
   }
   FSceneImage = image;
+  ++FSceneImageVersion;
   return true;
 }
 
-void TKelProject::RebuildOnce() {
+void TKelProject::UpdateSceneImage() {
   FScreenLeft = (FSceneWidth - FScreenWidth) / 2;
   FScreenTop = (FSceneHeight - FScreenHeight) / 2;
   if (!DrawSceneImage()) throw std::runtime_error("scene image");
+  for (TKelSpirit* spirit : FSpiritTable)
+    if (spirit && spirit->HasCanvasItems()) spirit->PositionCanvasItem();
+}
+
+void TKelProject::RebuildOnce() {
+  UpdateSceneImage();
   // Screen-relative sizes first, then screen-relative positions; dependants
   // follow their parents through the change propagation.
   for (TKelSpirit* spirit : FSpiritTable) {
@@ -198,16 +232,14 @@ void TKelProject::RebuildOnce() {
   }
   for (TKelLayer* layer : FLayerTable)
     if (layer) LayoutPanels(layer);
-  for (TKelSpirit* spirit : FSpiritTable)
-    if (spirit && spirit->HasCanvasItems()) spirit->PositionCanvasItem();
 }
 
-void TKelProject::Rebuild() {
+bool TKelProject::Rebuild() {
   const QSize before = FSceneImage.isNull() ? QSize(0, 0) : FSceneImage.size();
   try {
     RebuildOnce();
+    return true;
   } catch (...) {
-    ShowKelMsg(QStringLiteral("InvProj_SceneSize"));
     FSceneWidth = before.width();
     FSceneHeight = before.height();
     try {
@@ -215,17 +247,10 @@ void TKelProject::Rebuild() {
     } catch (...) {
       // The remembered size failed too: leave an empty scene rather than loop.
       FSceneImage = QImage();
+      ++FSceneImageVersion;
     }
+    return false;
   }
-  if (FObservers.Design) FObservers.Design->SceneRebuilt();
-}
-
-void TKelProject::CenterView() {
-  if (!FObservers.Design) return;
-  if (FViewportHeight < FScreenHeight)
-    FObservers.Design->CenterOn(QPointF(FSceneWidth / 2, FViewportHeight / 2 + FScreenTop));
-  else
-    FObservers.Design->CenterOn(QPointF(FSceneWidth / 2, FSceneHeight / 2));
 }
 
 // ---------------------------------------------------------------- name and edited
@@ -236,50 +261,38 @@ QString TKelProject::GetShowText() const {
 
 void TKelProject::SetIsEdited(bool value) {
   TKelUI::SetIsEdited(value);
-  if (FObservers.Design) FObservers.Design->DesignEditedChanged(value);
+  if (value) emit MarkedEdited();
+}
+
+void TKelProject::SetID(int value) {
+  Touch();
+  FID = value;
+}
+
+QString TKelProject::InvalidNameKey(const QString& name) {
+  static const QString kInvalid = QStringLiteral(".\\/:*?\"<>|");
+  for (QChar c : name)
+    if (kInvalid.contains(c)) return QStringLiteral("RenamePrj_InvSign");
+  for (QChar c : name.trimmed())
+    if (c.unicode() > 0x7F) return QStringLiteral("RenamePrj_EnglishName");
+  return QString();
 }
 
 void TKelProject::SetName(const QString& value) {
-  if (ProjectState() == psNone) {
-    TKelUI::SetName(value);
-    return;
+  if (!FLoading) {
+    const QString key = InvalidNameKey(value);
+    if (!key.isEmpty()) throw TKelRefusal(key);
   }
-  RenameProjectFolder(value);
+  TKelUI::SetName(value);
 }
 
-void TKelProject::RenameProjectFolder(const QString& value) {
-  static const QString kInvalid = QStringLiteral(".\\/:*?\"<>|");
-  for (QChar c : value)
-    if (kInvalid.contains(c)) {
-      ShowKelMsg(QStringLiteral("RenamePrj_InvSign"));
-      return;
-    }
-  const QString trimmed = value.trimmed();
-  for (QChar c : trimmed)
-    if (c.unicode() > 0x7F) {
-      ShowKelMsg(QStringLiteral("RenamePrj_EnglishName"));
-      return;
-    }
-  QString oldDir = ProjectDir();
-  QDir folder(oldDir);
-  if (oldDir.isEmpty() || !folder.exists()) {
-    ShowKelMsg(QStringLiteral("RenamePrj_NoPrjPath"));
-    return;
-  }
-  if (value == FName) return;
-  QString parentPath = QFileInfo(QDir::cleanPath(oldDir)).absolutePath();
-  const QString newPath = parentPath + QLatin1Char('/') + value;
-  if (trimmed.isEmpty() || QFileInfo::exists(newPath) ||
-      !QDir().rename(QDir::cleanPath(oldDir), newPath)) {
-    ShowKelMsg(QStringLiteral("RenamePrj_RenDirFail"));
-    return;
-  }
-  const QString newDir = newPath + QLatin1Char('/');
-  SetProjectDir(newDir);
-  TKelUI::SetName(value);
-  // Keep the saved project name in step; a failure here is not the rename's.
-  TKelSceneFile::PatchProjectXmlName(ProjectXmlPath(newDir), value);
-  if (FObservers.Script) FObservers.Script->ProjectPathChanged(oldDir, newDir);
+void TKelProject::SetLoading(bool value) {
+  FLoading = value;
+  if (value) FLoadAdjusted.clear();
+}
+
+void TKelProject::NoteLoadAdjusted(TKelSpirit* spirit) {
+  if (!FLoadAdjusted.contains(spirit)) FLoadAdjusted.append(spirit);
 }
 
 // ---------------------------------------------------------------- tables
@@ -302,20 +315,53 @@ int TKelProject::NextLayerID() const { return NextFreeID(FLayerTable, FLayerStar
 int TKelProject::NextSpiritID() const { return NextFreeID(FSpiritTable, FSpiritStartID); }
 
 void TKelProject::RegisterLayer(TKelLayer* layer, int oldId, int newId) {
+  Touch(layer);
   layer->StoreID(newId);
   StoreInTable(FLayerTable, layer, oldId, newId);
 }
 
 void TKelProject::RegisterGroup(TKelGroup* group, int oldId, int newId) {
+  Touch(group);
   group->StoreID(newId);
   StoreInTable(FGroupTable, group, oldId, newId);
 }
 
 void TKelProject::RegisterSpirit(TKelSpirit* spirit, int oldId, int newId) {
-  const bool wasNumbered = oldId > 0 && oldId <= FSpiritTable.size();
-  if (wasNumbered && FObservers.Script) FObservers.Script->SpiritIdChanged(oldId, newId);
+  Touch(spirit);
   spirit->StoreID(newId);
   StoreInTable(FSpiritTable, spirit, oldId, newId);
+}
+
+bool TKelProject::IsAttached(const TKelUI* object) const {
+  if (object == this) return true;
+  const int id = object->ID();
+  if (qobject_cast<const TKelLayer*>(object)) return EntryAt(FLayerTable, id) == object;
+  if (qobject_cast<const TKelGroup*>(object)) return EntryAt(FGroupTable, id) == object;
+  return EntryAt(FSpiritTable, id) == object;
+}
+
+void TKelProject::ClearTableEntry(TKelUI* object) {
+  if (auto* layer = qobject_cast<TKelLayer*>(object))
+    ClearEntry(FLayerTable, layer);
+  else if (auto* group = qobject_cast<TKelGroup*>(object))
+    ClearEntry(FGroupTable, group);
+  else if (auto* spirit = qobject_cast<TKelSpirit*>(object))
+    ClearEntry(FSpiritTable, spirit);
+}
+
+void TKelProject::SetTableEntry(TKelUI* object) {
+  const int id = object->ID();
+  if (id <= 0) return;
+  if (auto* layer = qobject_cast<TKelLayer*>(object))
+    StoreInTable(FLayerTable, layer, 0, id);
+  else if (auto* group = qobject_cast<TKelGroup*>(object))
+    StoreInTable(FGroupTable, group, 0, id);
+  else if (auto* spirit = qobject_cast<TKelSpirit*>(object))
+    StoreInTable(FSpiritTable, spirit, 0, id);
+}
+
+void TKelProject::Touch(TKelUI* object) {
+  if (FRecord) FRecord->Touch(object);
 }
 
 // ---------------------------------------------------------------- open layers
@@ -328,43 +374,25 @@ void TKelProject::SortOpenLayerIntoIdOrder(TKelLayer* layer) {
   }
 }
 
+void TKelProject::SetLayerOpen(TKelLayer* layer, bool value) {
+  if (!layer || value == FOpenLayers.contains(layer)) return;
+  if (value)
+    OpenLayer(layer);
+  else
+    CloseLayer(layer);
+}
+
 void TKelProject::OpenLayer(TKelLayer* layer) {
   FOpenLayers.append(layer);
   SortOpenLayerIntoIdOrder(layer);
-  layer->FShown = true;
-  if (FObservers.Toolbar) FObservers.Toolbar->OpenLayersChanged();
-  layer->RefreshRows();
-  for (TKelControl* spirit : layer->FSpirits) {
-    spirit->SyncCanvas();
-    spirit->RefreshRows();
-  }
+  for (TKelControl* spirit : layer->FSpirits) spirit->SyncCanvas();
   RestackCanvas();
 }
 
 void TKelProject::CloseLayer(TKelLayer* layer) {
-  if (FCurrentLayer == layer) {
-    const int index = FOpenLayers.indexOf(layer);
-    TKelLayer* next = nullptr;
-    if (index + 1 < FOpenLayers.size())
-      next = FOpenLayers[index + 1];
-    else if (index > 0)
-      next = FOpenLayers[index - 1];
-    if (next) {
-      SelectOnly(next);
-      SetCurrentLayer(next);
-    } else {
-      SelectOnly(this);
-      SetCurrentLayer(nullptr);
-    }
-  }
+  if (FCurrentLayer == layer) FCurrentLayer = nullptr;
   FOpenLayers.removeAll(layer);
-  if (FObservers.Toolbar) FObservers.Toolbar->OpenLayersChanged();
-  for (TKelControl* spirit : layer->FSpirits) {
-    if (spirit->Selected()) FSelection.Remove(spirit);
-    spirit->SetCanvasItems(false);
-    spirit->RefreshRows();
-  }
-  layer->RefreshRows();
+  for (TKelControl* spirit : layer->FSpirits) spirit->SetCanvasItems(false);
   RestackCanvas();
 }
 
@@ -374,21 +402,10 @@ void TKelProject::MoveOpenLayer(TKelLayer* layer, int index) {
   index = std::clamp(index, 0, static_cast<int>(FOpenLayers.size()) - 1);
   if (index == from) return;
   FOpenLayers.move(from, index);
-  if (FObservers.Toolbar) FObservers.Toolbar->OpenLayersChanged();
   RestackCanvas();
 }
 
-void TKelProject::SetCurrentLayer(TKelLayer* layer) {
-  if (layer == FCurrentLayer) return;
-  FCurrentLayer = layer;
-  if (FObservers.Toolbar) FObservers.Toolbar->CurrentLayerChanged(layer);
-}
-
-void TKelProject::SelectOnly(TKelUI* object) {
-  FSelection.Clear();
-  if (object) FSelection.Add(object);
-  if (FObservers.Design) FObservers.Design->SelectionChanged();
-}
+void TKelProject::SetCurrentLayer(TKelLayer* layer) { FCurrentLayer = layer; }
 
 int TKelProject::DrawIndexOf(const TKelControl* control) const {
   TKelLayer* layer = control->Layer();
@@ -474,13 +491,25 @@ TKelUI* CreateKelObject(const QString& className, TKelProject* project) {
   return project->CreateSpiritByClass(className);
 }
 
+namespace {
+
+// Numbers a new object; one that cannot take the ID is freed, and the
+// refusal goes on to the caller.
+template <class T>
+void NumberOrFree(T* object, int id) {
+  try {
+    object->SetID(id);
+  } catch (...) {
+    delete object;
+    throw;
+  }
+}
+
+}  // namespace
+
 TKelLayer* TKelProject::NewLayer() {
   TKelLayer* layer = CreateLayer();
-  layer->SetID(NextLayerID());
-  if (layer->ID() <= 0) {  // refused (all IDs used): nothing is left behind
-    delete layer;
-    return nullptr;
-  }
+  NumberOrFree(layer, NextLayerID());
   layer->SetName(layer->DefaultName());
   OpenLayer(layer);
   layer->SetIsEdited(true);
@@ -491,81 +520,178 @@ TKelGroup* TKelProject::NewGroup(int id) {
   if (TKelGroup* existing = GroupByID(id)) return existing;
   auto* group = new TKelGroup(this);
   group->ResetData();
-  group->SetID(id);
-  if (group->ID() <= 0) {
-    delete group;
-    return nullptr;
-  }
+  NumberOrFree(group, id);
   group->SetName(group->DefaultName());
   group->SetIsEdited(true);
   return group;
 }
 
-TKelSpirit* TKelProject::NewSpirit(int spiritType) {
-  if (!FCurrentLayer) {
-    TKelLayer* layer = FOpenLayers.isEmpty() ? NewLayer() : FOpenLayers.last();
-    if (!layer) return nullptr;
+TKelSpirit* TKelProject::NewSpirit(int spiritType, TKelLayer* layer) {
+  if (!layer) layer = FCurrentLayer;
+  if (!layer) {
+    layer = FOpenLayers.isEmpty() ? NewLayer() : FOpenLayers.last();
     SetCurrentLayer(layer);
   }
   TKelSpirit* spirit = CreateSpirit(spiritType);
   if (!spirit) return nullptr;
-  spirit->SetID(NextSpiritID());
-  if (spirit->ID() <= 0) {
-    delete spirit;
-    return nullptr;
-  }
+  NumberOrFree(spirit, NextSpiritID());
   spirit->SetName(SpiritDefaultName(spirit));
   if (auto* control = qobject_cast<TKelControl*>(spirit)) {
-    control->SetBelongLayerID(FCurrentLayer->ID());
+    control->SetBelongLayerID(layer->ID());
     control->SetBelongGroupID(std::max(0, FDefaultGroupID));
   }
   spirit->SetIsEdited(true);
   return spirit;
 }
 
-TKelSpirit* TKelProject::NewImage() { return NewSpirit(stImage); }
-TKelSpirit* TKelProject::NewText() { return NewSpirit(stText); }
-TKelSpirit* TKelProject::NewImageText() { return NewSpirit(stImageText); }
-TKelSpirit* TKelProject::NewMultiFrame() { return NewSpirit(stMultiFrame); }
-TKelSpirit* TKelProject::NewNumber() { return NewSpirit(stNumber); }
-TKelSpirit* TKelProject::New9Grid() { return NewSpirit(st9Grid); }
-TKelSpirit* TKelProject::NewPanel() { return NewSpirit(stPanel); }
-
 QString TKelProject::SpiritDefaultName(const TKelSpirit* spirit) const {
   return spirit ? spirit->DefaultName() : QString();
+}
+
+void TKelProject::Renumber(const QList<QPair<TKelUI*, int>>& ids) {
+  enum { kLayer, kGroup, kSpirit };
+  auto kindOf = [](const TKelUI* o) {
+    return qobject_cast<const TKelLayer*>(o) ? kLayer : qobject_cast<const TKelGroup*>(o) ? kGroup : kSpirit;
+  };
+  static const char* const kOversize[] = {"InvLayer_IdOversize", "InvGroup_IdOversize", "InvSpirit_IdOversize"};
+  static const char* const kExist[] = {"InvLayer_IDExist", "InvGroup_IDExist", "InvSpirit_IDExist"};
+  QList<QPair<TKelUI*, int>> moves;
+  QSet<const TKelUI*> movers;
+  for (const auto& [object, id] : ids)
+    if (object && object != this && IsAttached(object) && object->ID() != id && !movers.contains(object)) {
+      moves.append({object, id});
+      movers.insert(object);
+    }
+  QSet<QPair<int, int>> taken;
+  for (const auto& [object, id] : moves) {
+    const int kind = kindOf(object);
+    if (id <= 0) throw InvalidValueError(QStringLiteral("ID must be positive"));
+    if (id > KelMaxID) throw TKelRefusal(QString::fromLatin1(kOversize[kind]));
+    const TKelUI* holder = kind == kLayer   ? static_cast<const TKelUI*>(LayerByID(id))
+                           : kind == kGroup ? static_cast<const TKelUI*>(GroupByID(id))
+                                            : static_cast<const TKelUI*>(SpiritByID(id));
+    if (taken.contains({kind, id}) || (holder && !movers.contains(holder)))
+      throw TKelRefusal(QString::fromLatin1(kExist[kind]));
+    taken.insert({kind, id});
+  }
+  for (const auto& move : moves) {
+    move.first->Touch();
+    ClearTableEntry(move.first);
+  }
+  for (const auto& [object, id] : moves) object->SetID(id);
 }
 
 // ---------------------------------------------------------------- deletion
 
 void TKelProject::DeleteLayer(TKelLayer* layer) {
-  if (!layer) return;
-  layer->SetIsEdited(true);
-  // Closed first, so the spirits leave no canvas work behind one by one.
-  layer->SetLayerOpen(false);
-  while (!layer->FSpirits.isEmpty()) DeleteSpirit(layer->FSpirits.first());
-  if (FCurrentLayer == layer) SetCurrentLayer(nullptr);
-  FSelection.Remove(layer);
-  const int id = layer->ID();
-  if (id >= 1 && id <= FLayerTable.size() && FLayerTable[id - 1] == layer) FLayerTable[id - 1] = nullptr;
-  delete layer;
-  if (FObservers.Tree) FObservers.Tree->LayersChanged();
+  if (layer) DeleteObjects({layer});
 }
 
 void TKelProject::DeleteSpirit(TKelSpirit* spirit) {
-  if (!spirit) return;
-  spirit->SetIsEdited(true);
-  TKelLayer* panelLayer = nullptr;
-  auto* control = qobject_cast<TKelControl*>(spirit);
-  TKelLayer* layer = control ? control->Layer() : nullptr;
-  if (qobject_cast<TKelSpiritPanel*>(spirit)) panelLayer = layer;
-  FSelection.Remove(spirit);
-  if (control) control->LeaveLayerAndGroup();
-  const int id = spirit->ID();
-  if (id >= 1 && id <= FSpiritTable.size() && FSpiritTable[id - 1] == spirit)
-    FSpiritTable[id - 1] = nullptr;
-  delete spirit;  // leaves relation lists, resource users and the canvas
-  if (panelLayer) LayoutPanels(panelLayer);
-  RestackLayer(layer);
+  if (spirit) DeleteObjects({spirit});
+}
+
+void TKelProject::DeleteObjects(const QList<TKelUI*>& objects) {
+  QList<TKelLayer*> layers;
+  QList<TKelControl*> spirits;
+  QSet<TKelControl*> doomed;
+  auto doom = [&](TKelControl* spirit) {
+    if (spirit && !doomed.contains(spirit)) {
+      doomed.insert(spirit);
+      spirits.append(spirit);
+    }
+  };
+  for (TKelUI* object : objects) {
+    if (!object || !IsAttached(object)) continue;
+    if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+      if (layers.contains(layer)) continue;
+      layers.append(layer);
+      for (TKelControl* spirit : layer->FSpirits) doom(spirit);
+    } else {
+      doom(qobject_cast<TKelControl*>(object));
+    }
+  }
+  // Spirits placed or sized relative to a deleted one keep their place and
+  // size and measure from the screen from now on. In Resource size mode the
+  // size parent field holds an image resource, not a spirit.
+  for (TKelControl* spirit : spirits) {
+    const TKelControlList coordChildren = spirit->FCoordChildren;
+    for (TKelControl* child : coordChildren)
+      if (!doomed.contains(child)) child->SetCoordParentID(0);
+    const TKelControlList sizeChildren = spirit->FSizeChildren;
+    for (TKelControl* child : sizeChildren)
+      if (!doomed.contains(child) && child->SizeCalcMode() != 2) child->SetSizeParentID(0);
+  }
+  DetachSpirits(spirits);
+  for (TKelLayer* layer : layers) Detach(layer);
+}
+
+void TKelProject::DetachSpirits(const QList<TKelControl*>& spirits) {
+  if (spirits.isEmpty()) return;
+  const QSet<TKelControl*> leaving(spirits.begin(), spirits.end());
+  // Each layer and group drops its leaving members in one pass.
+  QList<TKelLayer*> layers;
+  QList<TKelGroup*> groups;
+  for (TKelControl* spirit : spirits) {
+    if (spirit->FLayer && !layers.contains(spirit->FLayer)) layers.append(spirit->FLayer);
+    if (spirit->FGroup && !groups.contains(spirit->FGroup)) groups.append(spirit->FGroup);
+  }
+  auto keepOthers = [&](QList<TKelControl*>& list) {
+    list.removeIf([&](TKelControl* c) { return leaving.contains(c); });
+  };
+  QList<TKelLayer*> relayout;
+  for (TKelLayer* layer : layers) {
+    layer->Touch();
+    for (TKelControl* spirit : layer->FSpirits)
+      if (leaving.contains(spirit) && spirit->SpiritType() == stPanel && !relayout.contains(layer))
+        relayout.append(layer);
+    keepOthers(layer->FSpirits);
+  }
+  for (TKelGroup* group : groups) {
+    group->Touch();
+    keepOthers(group->FSpirits);
+  }
+  for (TKelControl* spirit : spirits) {
+    spirit->Touch();
+    spirit->FLayer = nullptr;
+    spirit->FGroup = nullptr;
+    spirit->UnlinkAll();
+    spirit->SetCanvasItems(false);
+    ClearTableEntry(spirit);
+    Release(spirit);
+  }
+  for (TKelGroup* group : groups) FreeGroupIfEmpty(group);
+  for (TKelLayer* layer : layers) {
+    if (!IsAttached(layer)) continue;
+    layer->SetIsEdited(true);
+    if (relayout.contains(layer)) LayoutPanels(layer);
+    RestackLayer(layer);
+  }
+}
+
+void TKelProject::Detach(TKelUI* object) {
+  if (!object || object == this || !IsAttached(object)) return;
+  if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+    const QList<TKelControl*> spirits = layer->FSpirits;  // the list shrinks meanwhile
+    DetachSpirits(spirits);
+    layer->Touch();
+    layer->FReopen = FOpenLayers.contains(layer);
+    if (layer->FReopen) CloseLayer(layer);
+  } else if (auto* control = qobject_cast<TKelControl*>(object)) {
+    DetachSpirits({control});
+    return;
+  } else {
+    object->Touch();
+  }
+  ClearTableEntry(object);
+  Release(object);
+}
+
+void TKelProject::Release(TKelUI* object) {
+  if (FRecord)
+    object->setParent(nullptr);  // the record holds it while it is out
+  else
+    delete object;
 }
 
 // ---------------------------------------------------------------- panels
@@ -614,40 +740,121 @@ void TKelProject::LayoutPanels(TKelLayer* layer, TKelSpiritPanel* onlyPanel) {
     if (onlyPanel && onlyPanel != panel) continue;
     // Overlapping panels can leave a negative free extent: such a panel gets no size.
     const QRect target(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height()));
-    if (target == QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()) &&
-        !(panel->HasCanvasItems() && panel->BitmapItem()->Bitmap().size() != target.size()))
-      continue;  // already in place and drawn: nothing to redo
+    // The picture depends on the size alone: a panel that only moves keeps it.
+    const QSize drawn = !panel->HasCanvasItems() ? target.size()
+                        : target.isEmpty()       ? (panel->BitmapItem()->HasBitmap() ? QSize(-1, -1) : target.size())
+                                                 : panel->BitmapItem()->Bitmap().size();
+    const bool redraw = drawn != target.size();
+    if (target == QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()) && !redraw) continue;
     panel->SetX(target.x());
     panel->SetY(target.y());
     panel->SetWidth(target.width());
     panel->SetHeight(target.height());
-    panel->Redraw();
+    if (redraw) panel->Redraw();
   }
 }
 
 void TKelProject::Forget(TKelUI* object) {
   if (FResetting) return;
-  FSelection.Remove(object);
-  const int id = object->ID();
-  auto clear = [&](auto& table) {
-    if (id >= 1 && id <= table.size() && static_cast<TKelUI*>(table[id - 1]) == object) table[id - 1] = nullptr;
-  };
+  ClearTableEntry(object);
   if (auto* layer = qobject_cast<TKelLayer*>(object)) {
-    clear(FLayerTable);
     FOpenLayers.removeAll(layer);
-    if (FCurrentLayer == layer) SetCurrentLayer(nullptr);
-  } else if (qobject_cast<TKelGroup*>(object)) {
-    clear(FGroupTable);
-  } else {
-    clear(FSpiritTable);
+    if (FCurrentLayer == layer) FCurrentLayer = nullptr;
   }
 }
 
 void TKelProject::FreeGroupIfEmpty(TKelGroup* group) {
-  if (!group || group->SpiritCount() > 0 || FResetting) return;
-  FSelection.Remove(group);
-  const int id = group->ID();
-  if (id >= 1 && id <= FGroupTable.size() && FGroupTable[id - 1] == group) FGroupTable[id - 1] = nullptr;
-  delete group;
-  if (FObservers.Tree) FObservers.Tree->GroupsChanged();
+  if (!group || group->SpiritCount() > 0 || FResetting || !IsAttached(group)) return;
+  Detach(group);
+}
+
+// ---------------------------------------------------------------- restoring recorded states
+
+void TKelProject::RestoreStates(const QList<QPair<TKelUI*, const TKelObjectState*>>& states) {
+  QList<TKelUI*> going, coming;
+  for (const auto& [object, state] : states) {
+    const bool in = object == this || IsAttached(object);
+    if (in && !state->Attached) going.append(object);
+    if (state->Attached && !in) coming.append(object);
+  }
+  // 1. Out of the scene: unlinked from everything derived, held by the record.
+  for (TKelUI* object : going) {
+    if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+      layer->FReopen = FOpenLayers.contains(layer);
+      if (layer->FReopen) CloseLayer(layer);
+      if (FCurrentLayer == layer) FCurrentLayer = nullptr;
+      for (TKelControl* c : layer->FSpirits)
+        if (c->FLayer == layer) c->FLayer = nullptr;
+    } else if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      for (TKelControl* c : group->FSpirits)
+        if (c->FGroup == group) c->FGroup = nullptr;
+    } else if (auto* control = qobject_cast<TKelControl*>(object)) {
+      control->UnlinkAll();
+      control->SetCanvasItems(false);
+      control->FLayer = nullptr;
+      control->FGroup = nullptr;
+    }
+    ClearTableEntry(object);
+    object->setParent(nullptr);
+  }
+  // 2. Stored fields, with table entries moved to the restored IDs. Members
+  // of the lists about to change leave them first; the restored lists then
+  // claim their members.
+  QList<QPair<TKelUI*, const TKelObjectState*>> in;
+  for (const auto& pair : states)
+    if (pair.second->Attached) in.append(pair);
+  for (const auto& [object, state] : in) {
+    if (object == this) continue;
+    ClearTableEntry(object);
+    if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+      for (TKelControl* c : layer->FSpirits)
+        if (c->FLayer == layer) c->FLayer = nullptr;
+    } else if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      for (TKelControl* c : group->FSpirits)
+        if (c->FGroup == group) c->FGroup = nullptr;
+    }
+  }
+  for (const auto& [object, state] : in) RestoreFields(object, *state);
+  for (const auto& [object, state] : in) {
+    if (object == this) continue;
+    SetTableEntry(object);
+    if (object->parent() != this) object->setParent(this);
+  }
+  QList<TKelLayer*> layers;
+  for (const auto& [object, state] : in) {
+    if (auto* layer = qobject_cast<TKelLayer*>(object)) {
+      layers.append(layer);
+      for (TKelControl* c : layer->FSpirits) c->FLayer = layer;
+    } else if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      for (TKelControl* c : group->FSpirits) c->FGroup = group;
+    }
+  }
+  // 3. Everything derived: relations, resource users, canvas items.
+  bool projectChanged = false;
+  for (const auto& [object, state] : in) {
+    if (object == this) projectChanged = true;
+    if (auto* control = qobject_cast<TKelControl*>(object)) {
+      control->RelinkAll();
+      if (control->FLayer && !layers.contains(control->FLayer)) layers.append(control->FLayer);
+    }
+  }
+  for (TKelUI* object : coming)
+    if (auto* layer = qobject_cast<TKelLayer*>(object); layer && layer->FReopen) {
+      layer->FReopen = false;
+      if (!FOpenLayers.contains(layer)) OpenLayer(layer);
+    }
+  if (projectChanged) UpdateSceneImage();
+  for (const auto& [object, state] : in) {
+    if (auto* control = qobject_cast<TKelControl*>(object)) {
+      const bool hadItems = control->HasCanvasItems();
+      control->SyncCanvas();
+      if (hadItems) {
+        control->PositionCanvasItem();
+        control->Redraw();
+      }
+    } else if (auto* group = qobject_cast<TKelGroup*>(object)) {
+      for (TKelControl* c : group->FSpirits) c->ApplyCanvasFlags();
+    }
+  }
+  for (TKelLayer* layer : layers) RestackLayer(layer);
 }

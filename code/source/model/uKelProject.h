@@ -1,8 +1,11 @@
 #pragma once
 // The scene: its sizes and page settings, the three identifier tables that
 // own every layer, group and spirit, the open layers in toolbar order, the
-// current layer, the selection, and the scene image (background tiles and
-// the dotted screen rectangle) the canvas shows.
+// current layer, and the scene image (background tiles and the dotted screen
+// rectangle) the canvas shows.
+//
+// The project changes only what it holds: the selection, the questions and
+// the messages belong to the scene document and its views.
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -10,14 +13,14 @@
 
 #include "model/uKelBase.h"
 #include "model/uKelBitmap.h"
-#include "model/uKelObservers.h"
 
 class TKelLayer;
 class TKelGroup;
 class TKelSpirit;
 class TKelControl;
 class TKelSpiritPanel;
-
+class TKelEditRecord;
+struct TKelObjectState;
 class TKelProject : public TKelUI {
   Q_OBJECT
   Q_PROPERTY(int SceneWidth READ SceneWidth WRITE SetSceneWidth)
@@ -37,11 +40,10 @@ class TKelProject : public TKelUI {
   explicit TKelProject(QObject* owner = nullptr);
   ~TKelProject() override;
 
-  TKelObservers& Observers() { return FObservers; }
-
   // ---- lifecycle
   void Reset() { ResetData(); }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
 
   // ---- published properties
   int SceneWidth() const { return FSceneWidth; }
@@ -53,24 +55,27 @@ class TKelProject : public TKelUI {
   int ScreenHeight() const { return FScreenHeight; }
   void SetScreenHeight(int value);
   QString WebTitle() const { return FWebTitle; }
-  void SetWebTitle(const QString& value) { FWebTitle = value; }
+  void SetWebTitle(const QString& value);
   int ScreenFitMode() const { return FScreenFitMode; }
-  void SetScreenFitMode(int value) { FScreenFitMode = value; }
+  void SetScreenFitMode(int value);
   int RealLayerCount() const;
   int RealGroupCount() const;
   int RealSpiritCount() const;
   QString TcpIP() const { return FTcpIP; }
-  void SetTcpIP(const QString& value) { FTcpIP = value; }
+  void SetTcpIP(const QString& value);
   QString TcpPort() const { return FTcpPort; }
-  void SetTcpPort(const QString& value) { FTcpPort = value; }
+  void SetTcpPort(const QString& value);
   QString Http() const { return FHttp; }
-  void SetHttp(const QString& value) { FHttp = value; }
+  void SetHttp(const QString& value);
 
-  // The project's name is its folder's name: renames the folder while a
-  // project is open (see ProjectState()).
+  // The project's name is the name its folder takes at the next save.
+  // Refuses (TKelRefusal) a name no folder may have, except while loading,
+  // when the name is the folder's own.
   void SetName(const QString& value) override;
+  // The message key of a name no project folder may have, or empty.
+  static QString InvalidNameKey(const QString& name);
   // The project's ID (0 once loaded) never renames it.
-  void SetID(int value) override { FID = value; }
+  void SetID(int value) override;
   QString GetShowText() const override;
   void SetIsEdited(bool value) override;
 
@@ -81,21 +86,17 @@ class TKelProject : public TKelUI {
   QRect ScreenRect() const { return QRect(FScreenLeft, FScreenTop, FScreenWidth, FScreenHeight); }
   bool AutoRebuild() const { return FAutoRebuild; }
   void SetAutoRebuild(bool value);  // true rebuilds
-  // Redraws the scene image and re-derives screen-relative geometry.
-  void Rebuild();
-  // Scrolls the canvas to its start position (through the design observer).
-  void CenterView();
-  // The size of the visible canvas area, told by the view.
-  int ViewportWidth() const { return FViewportWidth; }
-  int ViewportHeight() const { return FViewportHeight; }
-  void SetViewportSize(int width, int height);
+  // Redraws the scene image and re-derives screen-relative geometry. False
+  // when the canvas cannot take the scene size: the size of the previous
+  // scene image was put back.
+  bool Rebuild();
   // The picture tiled over the scene; the magenta-free default is plain grey.
   void SetBackgroundTile(const QImage& tile) { FBackgroundTile = tile; }
+  const QImage& BackgroundTile() const { return FBackgroundTile; }
   // The scene background with the screen rectangle (built by Rebuild).
   const QImage& SceneImage() const { return FSceneImage; }
-  // Set by a spirit's mouse-down so that the following canvas click does not select the project.
-  bool ClickTaken() const { return FClickTaken; }
-  void SetClickTaken(bool value) { FClickTaken = value; }
+  // Counts the scene-image rebuilds, so a view can tell when to take the new image.
+  int SceneImageVersion() const { return FSceneImageVersion; }
 
   // The bitmap layers of the spirits of open layers; the canvas view observes it.
   TKelLayerCollection& CanvasLayers() { return FCanvasLayers; }
@@ -122,43 +123,55 @@ class TKelProject : public TKelUI {
   int NextSpiritID() const;
 
   // ---- open layers (toolbar button order = drawing order) and current layer
+  // These are the designer's view of the scene, not part of it: the scene
+  // document changes them and tells the views.
   const QList<TKelLayer*>& OpenLayers() const { return FOpenLayers; }
+  // Opens (toolbar position by ID, canvas items) or closes a layer.
+  void SetLayerOpen(TKelLayer* layer, bool value);
   // Moves an open layer's button to `index` (0 leftmost), restacking the canvas.
   void MoveOpenLayer(TKelLayer* layer, int index);
   TKelLayer* CurrentLayer() const { return FCurrentLayer; }
   void SetCurrentLayer(TKelLayer* layer);
 
-  // While a scene is being read: questions a setter would ask are answered
-  // yes (the file already holds the user's choice).
+  // While a scene is being read: values come from the files, which hold the
+  // user's earlier choices, so nothing is questioned (see LoadAdjusted).
   bool Loading() const { return FLoading; }
-  void SetLoading(bool value) { FLoading = value; }
-
-  // ---- selection of the design window
-  TKelUISelectionList& Selection() { return FSelection; }
-  const TKelUISelectionList& Selection() const { return FSelection; }
-  // Clears the selection and selects only this object (null: nothing).
-  void SelectOnly(TKelUI* object);
+  void SetLoading(bool value);
+  // The spirits whose stored size a load had to change to follow their
+  // resource (Resource size mode with a resource of another size now); they
+  // are marked edited. Cleared when a load starts.
+  const QList<TKelSpirit*>& LoadAdjusted() const { return FLoadAdjusted; }
+  void NoteLoadAdjusted(TKelSpirit* spirit);
 
   // ---- creation and deletion
   TKelLayer* NewLayer();
   TKelGroup* NewGroup(int id);
-  TKelSpirit* NewImage();
-  TKelSpirit* NewText();
-  TKelSpirit* NewImageText();
-  TKelSpirit* NewMultiFrame();
-  TKelSpirit* NewNumber();
-  TKelSpirit* New9Grid();
-  TKelSpirit* NewPanel();
-  // A spirit of a SpiritType code (0..6), numbered, named, placed in the
-  // current layer (a layer is added when there is none) and default group.
-  TKelSpirit* NewSpirit(int spiritType);
+  // A spirit of a SpiritType code (0..6), numbered, named and placed at the
+  // end of `layer` and in the default group. Without a layer it goes into
+  // the current layer, and without one into the last open layer or a new
+  // layer, which becomes current.
+  TKelSpirit* NewSpirit(int spiritType, TKelLayer* layer = nullptr);
   // Bare objects for loading and pasting: reset, without ID, layer or row.
   TKelLayer* CreateLayer();
   TKelSpirit* CreateSpirit(int spiritType);                // null for an unknown code
   TKelSpirit* CreateSpiritByClass(const QString& className);  // null for an unknown class
+  // Deletes spirits and layers (a layer with all its spirits) in one pass:
+  // spirits placed or sized relative to a deleted spirit keep their place
+  // and size and take the screen as their parent; groups left empty go;
+  // panels are laid out once per layer. While an edit is recorded the
+  // objects are only taken out of the scene (the record keeps them for
+  // undo); otherwise they are freed.
+  void DeleteObjects(const QList<TKelUI*>& objects);
   void DeleteLayer(TKelLayer* layer);
   void DeleteSpirit(TKelSpirit* spirit);
   QString SpiritDefaultName(const TKelSpirit* spirit) const;
+  // Gives objects new IDs all at once, so IDs may also be swapped among
+  // them. Each kind (layers, groups, spirits) keeps its own numbers. The
+  // whole change is refused when an ID is 0 or less (InvalidValueError),
+  // above 9999 or given twice, or held by an object that keeps it
+  // (TKelRefusal with the kind's message). Default names, event values and
+  // the parent IDs of dependants follow as with SetID.
+  void Renumber(const QList<QPair<TKelUI*, int>>& ids);
 
   // Docks the panel spirits of a layer; only `onlyPanel` is moved when given.
   void LayoutPanels(TKelLayer* layer, TKelSpiritPanel* onlyPanel = nullptr);
@@ -176,6 +189,25 @@ class TKelProject : public TKelUI {
   // Class name of a SpiritType code, empty for an unknown code.
   static QString SpiritClassName(int spiritType);
 
+  // ---- recording edits for undo (see uKelState.h)
+  // While a record is open, every object about to change is handed to it.
+  void BeginRecord(TKelEditRecord* record) { FRecord = record; }
+  void EndRecord() { FRecord = nullptr; }
+  TKelEditRecord* Record() const { return FRecord; }
+  using TKelUI::Touch;
+  void Touch(TKelUI* object);
+  // Whether the object is in the scene: the project itself, or the entry of
+  // its table at its ID.
+  bool IsAttached(const TKelUI* object) const;
+  // Puts objects into recorded states: in or out of the scene, stored
+  // fields, then everything derived from them (tables, memberships,
+  // relations, resource users, canvas items).
+  void RestoreStates(const QList<QPair<TKelUI*, const TKelObjectState*>>& states);
+
+ signals:
+  // Any object of the project was marked edited (the flag climbs here).
+  void MarkedEdited();
+
  private:
   friend class TKelUI;
   friend class TKelLayer;
@@ -187,16 +219,23 @@ class TKelProject : public TKelUI {
   void RegisterGroup(TKelGroup* group, int oldId, int newId);
   void RegisterSpirit(TKelSpirit* spirit, int oldId, int newId);
   void FreeGroupIfEmpty(TKelGroup* group);
-  // An object being destroyed: no table, list or selection keeps pointing at it.
+  // An object being destroyed: no table or list keeps pointing at it.
   void Forget(TKelUI* object);
+  // Takes an object out of the scene: out of its table, its layer and group,
+  // the relation and resource lists and the canvas; held by the open record
+  // or freed.
+  void Detach(TKelUI* object);
+  void DetachSpirits(const QList<TKelControl*>& spirits);
+  void Release(TKelUI* object);  // frees it unless a record holds it
+  void ClearTableEntry(TKelUI* object);
+  void SetTableEntry(TKelUI* object);
   void OpenLayer(TKelLayer* layer);
   void CloseLayer(TKelLayer* layer);
   void SortOpenLayerIntoIdOrder(TKelLayer* layer);
   void RebuildOnce();
+  void UpdateSceneImage();
   bool DrawSceneImage();
-  void RenameProjectFolder(const QString& value);
 
-  TKelObservers FObservers;
   TKelLayerCollection FCanvasLayers;
   int FSceneWidth = 0, FSceneHeight = 0, FScreenWidth = 0, FScreenHeight = 0;
   QString FWebTitle;
@@ -204,19 +243,19 @@ class TKelProject : public TKelUI {
   QString FTcpIP, FTcpPort, FHttp;
   bool FAutoRebuild = true;
   int FScreenLeft = 0, FScreenTop = 0;
-  bool FClickTaken = false;
-  int FViewportWidth = 0, FViewportHeight = 0;
   QImage FBackgroundTile;
   QImage FSceneImage;
+  int FSceneImageVersion = 0;
   QList<TKelLayer*> FLayerTable;
   QList<TKelGroup*> FGroupTable;
   QList<TKelSpirit*> FSpiritTable;
   int FLayerStartID = 1, FSpiritStartID = 1, FDefaultGroupID = 0;
   QList<TKelLayer*> FOpenLayers;
   TKelLayer* FCurrentLayer = nullptr;
-  TKelUISelectionList FSelection;
   bool FResetting = false;
   bool FLoading = false;
+  QList<TKelSpirit*> FLoadAdjusted;
+  TKelEditRecord* FRecord = nullptr;
 };
 
 // Makes a design object from its class name alone (TKelLayer, TKelGroup or

@@ -7,10 +7,35 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <memory>
 
 class TKelSpirit;
 
-class TKelImgResRef {
+// Resource items die with their collection (or when empty items at its end
+// are removed), while a deleted spirit kept for undo, or a snapshot of a
+// spirit, may still name one: such holders keep the item's life token and
+// use the item only while the token is alive.
+class TKelResLife {
+ public:
+  std::weak_ptr<const void> LifeToken() const { return FToken; }
+
+ private:
+  std::shared_ptr<const int> FToken = std::make_shared<const int>(0);
+};
+
+// A spirit's reference to a resource item that may outlive the item.
+struct TKelResLink {
+  TKelResLife* Item = nullptr;
+  std::weak_ptr<const void> Token;
+
+  TKelResLink() = default;
+  explicit TKelResLink(TKelResLife* item) : Item(item), Token(item ? item->LifeToken() : std::weak_ptr<const void>()) {}
+  // The item while it lives, else null.
+  TKelResLife* Live() const { return Item && !Token.expired() ? Item : nullptr; }
+  bool operator==(const TKelResLink& other) const { return Item == other.Item; }
+};
+
+class TKelImgResRef : public TKelResLife {
  public:
   virtual ~TKelImgResRef() = default;
   virtual int ResID() const = 0;
@@ -30,7 +55,7 @@ class TKelImgResRef {
   virtual QList<TKelSpirit*>& SpiritImageList() = 0;
 };
 
-class TKelTxtResRef {
+class TKelTxtResRef : public TKelResLife {
  public:
   virtual ~TKelTxtResRef() = default;
   virtual int ResID() const = 0;

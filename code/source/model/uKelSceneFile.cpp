@@ -106,15 +106,15 @@ void BeginFile(QXmlStreamWriter& w, const QString& root, const QString& versionA
   w.writeAttribute(QStringLiteral("SaveTime"), NowText());
 }
 
-// Project names are only stored while the project is being loaded or made:
-// in any other state a new name renames the project folder.
-class TLoadingState {
+// Values read from the files (or made for a new project) hold the user's
+// earlier choices: setters neither question nor refuse the project name.
+class TProjectLoading {
  public:
-  TLoadingState() : FOld(ProjectState()) { SetProjectState(psNone); }
-  ~TLoadingState() { SetProjectState(FOld); }
+  explicit TProjectLoading(TKelProject& project) : FProject(project) { project.SetLoading(true); }
+  ~TProjectLoading() { FProject.SetLoading(false); }
 
  private:
-  TProjectState FOld;
+  TKelProject& FProject;
 };
 
 // The wait window and the disabled windows of one operation, undone also on failure.
@@ -127,54 +127,24 @@ class TBusyScope {
   TBusyScope() { DisableWindows(); }
 };
 
-// Canvas rebuilding held back; switched on again (which rebuilds) and the
-// view centred, also when reading failed.
+// Canvas rebuilding held back; switched on again (which rebuilds), also
+// when reading failed.
 class TRebuildHeld {
  public:
   explicit TRebuildHeld(TKelProject& project) : FProject(project) { project.SetAutoRebuild(false); }
-  ~TRebuildHeld() {
-    FProject.SetAutoRebuild(true);
-    FProject.CenterView();
-  }
+  ~TRebuildHeld() { FProject.SetAutoRebuild(true); }
 
  private:
   TKelProject& FProject;
-};
-
-// Listens to the design notifications for the length of an open to catch
-// "load changed", passing everything on to the window that listens normally.
-class TLoadChangeWatch : public TKelDesignObserver {
- public:
-  TLoadChangeWatch(TKelProject& project, bool& flag)
-      : FProject(project), FNext(project.Observers().Design), FFlag(flag) {
-    project.Observers().Design = this;
-  }
-  ~TLoadChangeWatch() override { FProject.Observers().Design = FNext; }
-
-  void DesignEditedChanged(bool edited) override {
-    if (FNext) FNext->DesignEditedChanged(edited);
-  }
-  void SelectionChanged() override {
-    if (FNext) FNext->SelectionChanged();
-  }
-  void LoadChanged() override {
-    FFlag = true;
-    if (FNext) FNext->LoadChanged();
-  }
-  void SceneRebuilt() override {
-    if (FNext) FNext->SceneRebuilt();
-  }
-  void CenterOn(const QPointF& point) override {
-    if (FNext) FNext->CenterOn(point);
-  }
-
- private:
-  TKelProject& FProject;
-  TKelDesignObserver* FNext;
-  bool& FFlag;
 };
 
 }  // namespace
+
+QStringList LoadAdjustedLines(const QList<int>& spiritIds) {
+  QStringList ids;
+  for (int id : spiritIds) ids << QString::number(id);
+  return {KelMsgText(QStringLiteral("Msg_LoadSizeAdjusted")), QStringLiteral("ID: ") + ids.join(QStringLiteral(", "))};
+}
 
 QString ProjectXmlPath(const QString& projectDir) {
   return SaveFolder(projectDir) + QStringLiteral("Project.xml");
@@ -389,10 +359,16 @@ void TKelSceneFile::AssignProperty(TKelUI& object, const QString& name, const QS
       StrToIntDef(value, -1) == FRenumberedFrom)
     assigned = QString::number(FRenumberedTo);
   if (DeferRelation(object, name, assigned, fileValues)) return;
-  switch (SetPublishedProperty(&object, name, assigned)) {
+  QStringList refusal;
+  switch (SetPublishedProperty(&object, name, assigned, &refusal)) {
     case TSetPropResult::Ok:
     case TSetPropResult::UnknownProperty:  // a description naming no property saves nothing useful
     case TSetPropResult::ReadOnly:
+      return;
+    case TSetPropResult::Refused:
+      // A conflict the setter names (a duplicate ID in two layer files):
+      // reported, skipped, and the loading goes on.
+      ShowError(refusal);
       return;
     case TSetPropResult::BadValue:
       throw TSceneFileError(QStringLiteral("%1 = \"%2\" is not a value of its type").arg(name, value));
@@ -538,16 +514,10 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
   FLoadChanged = false;
   FDeferred.clear();
   bool ok = true;
+  QList<int> adjusted;
   {
     TBusyScope busy;
-    TLoadingState loading;
-    TLoadChangeWatch watch(FProject, FLoadChanged);
-    // The files hold the user's earlier answers: setters must not ask again.
-    struct TProjectLoading {
-      explicit TProjectLoading(TKelProject& project) : FProject(project) { project.SetLoading(true); }
-      ~TProjectLoading() { FProject.SetLoading(false); }
-      TKelProject& FProject;
-    } projectLoading(FProject);
+    TProjectLoading loading(FProject);
     const QString text = KelMsgText(QStringLiteral("Wait_OpenUIDesign"));
     ShowWaiting(text);
     try {
@@ -564,16 +534,21 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
       }
       ResolveDeferredRelations();
       ReadGroups(projectRoot);
+      for (const TKelSpirit* spirit : FProject.LoadAdjusted()) adjusted.append(spirit->ID());
+      if (!adjusted.isEmpty()) FLoadChanged = true;
       if (!FLoadChanged) ClearEditedFlags();
-      FProject.SelectOnly(&FProject);
       FProject.SetCurrentLayer(nullptr);
     } catch (const std::exception&) {
       ok = false;
     }
   }
   FDeferred.clear();
-  if (!ok) ShowError(QStringList{KelMsgText(QStringLiteral("OpenPrjFail_UI"))});
-  return ok;
+  if (!ok) {
+    ShowError(QStringList{KelMsgText(QStringLiteral("OpenPrjFail_UI"))});
+    return false;
+  }
+  if (!adjusted.isEmpty()) ShowMsg(LoadAdjustedLines(adjusted));
+  return true;
 }
 
 // ---------------------------------------------------------------- new and close
@@ -581,7 +556,7 @@ bool TKelSceneFile::OpenProject(const QString& projectDir) {
 bool TKelSceneFile::NewProject(const QString& projectsDir) {
   try {
     TWindowsDisabled disabled;
-    TLoadingState naming;
+    TProjectLoading naming(FProject);
     FProject.Reset();
     {
       TRebuildHeld rebuild(FProject);
@@ -598,7 +573,6 @@ bool TKelSceneFile::NewProject(const QString& projectsDir) {
         FProject.SetScreenHeight(local->DefaultScreenHeight());
       }
     }
-    FProject.SelectOnly(&FProject);
     FProject.SetCurrentLayer(nullptr);
     return true;
   } catch (const std::exception&) {
@@ -610,7 +584,6 @@ bool TKelSceneFile::NewProject(const QString& projectsDir) {
 bool TKelSceneFile::CloseProject() {
   try {
     TWindowsDisabled disabled;
-    FProject.Selection().Clear();
     FProject.Reset();
     FProject.SetCurrentLayer(nullptr);
     return true;

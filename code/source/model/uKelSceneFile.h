@@ -28,6 +28,9 @@ QString ProjectXmlPath(const QString& projectDir);
 QString LayerXmlPath(const QString& projectDir, int layerId);
 // The file name alone ("Layer00003.xml").
 QString LayerXmlName(int layerId);
+// The one message after an open that had to resize spirits to their
+// resources (Resource size mode): the text and the spirits' IDs.
+QStringList LoadAdjustedLines(const QList<int>& spiritIds);
 
 // A scene file that cannot be read: ends the open.
 class TSceneFileError : public std::runtime_error {
@@ -87,9 +90,9 @@ class TKelSceneFile {
   // Frees every layer, group and spirit.
   bool CloseProject();
 
-  // Set during an open when a question answered then changed an object, or
-  // the files had to be corrected (renumbered objects, renamed files): the
-  // project then stays edited so that the next save writes it back.
+  // Set during an open when the files had to be corrected (spirits resized
+  // to their resources, renumbered objects, renamed files): the project then
+  // stays edited so that the next save writes it back.
   bool LoadChanged() const { return FLoadChanged; }
 
   // ---- documents (used by the operations above, tests and tools)

@@ -1,5 +1,8 @@
 #include "model/uKelScenePart.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "model/uKelProject.h"
 #include "model/uKelSceneJson.h"
 #include "shell/uAppContext.h"
@@ -27,9 +30,33 @@ bool TKelScenePart::OpenProject(const QString& folder) {
 
 bool TKelScenePart::SaveProject() {
   if (!IsEdited()) return true;
-  const bool ok = FScene.SaveProject(ProjectDir());
+  const bool ok = RenameFolderToName() && FScene.SaveProject(ProjectDir());
   SetSaveFailed(!ok);
   return ok;
+}
+
+// The project's name is its folder's name: a renamed project takes its
+// folder along when it is saved.
+bool TKelScenePart::RenameFolderToName() {
+  const QString oldDir = ProjectDir();
+  const QString name = FProject->Name();
+  if (oldDir.isEmpty() || QFileInfo(QDir::cleanPath(oldDir)).fileName() == name) return true;
+  auto fail = [](const char* key) {
+    ShowError({KelMsgText(QString::fromLatin1(key))});
+    return false;
+  };
+  const QString invalid = TKelProject::InvalidNameKey(name);
+  if (!invalid.isEmpty()) {
+    ShowError({KelMsgText(invalid)});
+    return false;
+  }
+  if (!QFileInfo(oldDir).isDir()) return fail("RenamePrj_NoPrjPath");
+  const QString newPath = QFileInfo(QDir::cleanPath(oldDir)).absolutePath() + QLatin1Char('/') + name;
+  if (name.trimmed().isEmpty() || QFileInfo::exists(newPath) ||
+      !QDir().rename(QDir::cleanPath(oldDir), newPath))
+    return fail("RenamePrj_RenDirFail");
+  SetProjectDir(newPath + QLatin1Char('/'));
+  return true;
 }
 
 bool TKelScenePart::CloseProject() {

@@ -29,7 +29,8 @@ class TKelScenePart : public TWorkPart {
   // NewProject gave the project (the first "<prefix>N" not yet taken there).
   QString NewProjectName() const;
 
-  // New and Open give a reset project; Save writes only when something in
+  // New and Open give a reset project; Save renames the project folder when
+  // the project took another name, and writes only when something in
   // the scene is edited (Open leaves the scene edited when it had to repair
   // the files, so the next save writes the repair back). A save that fails
   // part-way leaves the part edited, although the objects written before the
@@ -44,6 +45,9 @@ class TKelScenePart : public TWorkPart {
 
  private:
   void SetSaveFailed(bool value) { FSaveFailed = value; }
+  // Renames the project folder to the project's name (ProjectDir() follows);
+  // false after its message when that fails.
+  bool RenameFolderToName();
 
   std::unique_ptr<TKelProject> FOwned;
   TKelProject* FProject;

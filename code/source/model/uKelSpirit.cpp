@@ -8,7 +8,7 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpiritKinds.h"
-#include "shell/uMessages.h"
+#include "model/uKelState.h"
 
 int KelRoundDiv(qint64 a, qint64 b) {
   if (b < 0) a = -a, b = -b;
@@ -66,40 +66,45 @@ void TKelSpirit::ResetData() {
   FHeight = GetDefaultHeight();
   FTimerInterval = 0;
   FData.clear();
-  FNotifyEnabled = true;
+}
+
+void TKelSpirit::VisitFields(TKelFieldVisitor& v) {
+  TKelUI::VisitFields(v);
+  v.Field("X", FX);
+  v.Field("Y", FY);
+  v.Field("Width", FWidth);
+  v.Field("Height", FHeight);
+  v.Field("TimerInterval", FTimerInterval);
+  v.Field("Data", FData);
 }
 
 void TKelSpirit::SetID(int value) {
   if (value == FID) return;
   TKelProject* project = Project();
-  const bool taken = project && project->SpiritByID(value) != nullptr;
-  if (!CheckNewID(value, taken, QStringLiteral("InvSpirit_IdOversize"),
-                  QStringLiteral("InvSpirit_IDExist")))
-    return;
+  CheckNewID(value, project && project->SpiritByID(value) != nullptr,
+             QStringLiteral("InvSpirit_IdOversize"), QStringLiteral("InvSpirit_IDExist"));
+  Touch();
   if (project)
     project->RegisterSpirit(this, FID, value);
   else
     StoreID(value);
   // Event handlers named after the spirit follow its new number.
-  QStringList changed;
   for (QString& entry : FEventValues) {
     const int eq = entry.indexOf(QLatin1Char('='));
     if (eq < 0 || eq + 1 >= entry.size()) continue;
     entry = entry.left(eq + 1) + QString::number(value);
-    changed << entry.left(eq);
   }
-  if (project && project->Selection().Count() == 1)
-    for (const QString& name : changed) RefreshEvent(name);
-  RefreshRows();
 }
 
 void TKelSpirit::SetX(int value) {
+  Touch();
   FX = value;
   PositionCanvasItem();
   XChanged();
 }
 
 void TKelSpirit::SetY(int value) {
+  Touch();
   FY = value;
   PositionCanvasItem();
   YChanged();
@@ -107,6 +112,7 @@ void TKelSpirit::SetY(int value) {
 
 void TKelSpirit::SetWidth(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative width"));
+  Touch();
   FWidth = value;
   PositionCanvasItem();
   WidthChanged();
@@ -114,9 +120,20 @@ void TKelSpirit::SetWidth(int value) {
 
 void TKelSpirit::SetHeight(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative height"));
+  Touch();
   FHeight = value;
   PositionCanvasItem();
   HeightChanged();
+}
+
+void TKelSpirit::SetTimerInterval(int value) {
+  Touch();
+  FTimerInterval = value;
+}
+
+void TKelSpirit::SetData(const QString& value) {
+  Touch();
+  FData = value;
 }
 
 QRect TKelSpirit::CanvasRect() const {
@@ -124,6 +141,14 @@ QRect TKelSpirit::CanvasRect() const {
   const int left = project ? project->ScreenLeft() : 0;
   const int top = project ? project->ScreenTop() : 0;
   return QRect(FX + left, FY + top, FWidth, FHeight);
+}
+
+QRect TKelSpirit::ScreenRectOf(const QRectF& r) const {
+  TKelProject* project = Project();
+  const int left = project ? project->ScreenLeft() : 0;
+  const int top = project ? project->ScreenTop() : 0;
+  return QRect(static_cast<int>(r.left() - left), static_cast<int>(r.top() - top),
+               std::max(0, static_cast<int>(r.width())), std::max(0, static_cast<int>(r.height())));
 }
 
 void TKelSpirit::SetCanvasItems(bool value) {
@@ -138,109 +163,17 @@ void TKelSpirit::SetCanvasItems(bool value) {
   FBitmap = new TKelBitmap(&project->CanvasLayers(), this);
   FBitmap->SetSpirit(this);
   FBitmap->ResizeBitmap(GetDefaultWidth(), GetDefaultHeight());
-  FBitmap->OnMouseDown = [this](TKelBitmap*, Qt::MouseButton button,
-                                Qt::KeyboardModifiers modifiers, QPointF) {
-    if (button != Qt::LeftButton) return;
-    MouseDown(modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier,
-              modifiers & Qt::AltModifier);
-  };
-  SyncLocationCallbacks(true);
   FBitmap->SetSelected(FSelected);
   PositionCanvasItem();
   Redraw();
 }
 
-void TKelSpirit::SyncLocationCallbacks(bool enabled) {
-  if (!FBitmap) return;
-  if (enabled) {
-    FBitmap->OnLocationSync = [this](TKelBitmap*) { LocationSync(); };
-    FBitmap->OnLocationStore = [this](TKelBitmap*) { LocationStore(); };
-  } else {
-    FBitmap->OnLocationSync = nullptr;
-    FBitmap->OnLocationStore = nullptr;
-  }
-}
-
 void TKelSpirit::PositionCanvasItem() {
-  if (!FBitmap) return;
-  TKelLocationCallbackHold hold(FBitmap);
-  FBitmap->SetLocation(QRectF(CanvasRect()));
-}
-
-void TKelSpirit::LocationSync() {
-  TKelProject* project = Project();
-  if (!FBitmap || !project) return;
-  const QRectF r = FBitmap->Location();
-  const int newX = static_cast<int>(r.left() - project->ScreenLeft());
-  const int newY = static_cast<int>(r.top() - project->ScreenTop());
-  const int dx = newX - FX, dy = newY - FY;
-  if (dx == 0 && dy == 0) return;
-  const QList<TKelUI*> selected = project->Selection().List();
-  for (TKelUI* object : selected) {
-    auto* other = qobject_cast<TKelSpirit*>(object);
-    if (!other || other == this || other->SpiritType() == stPanel) continue;
-    TFlagRestore quiet(other->FNotifyEnabled, false);
-    TKelBitmap* item = other->BitmapItem();
-    std::unique_ptr<TKelLocationCallbackHold> hold(item ? new TKelLocationCallbackHold(item) : nullptr);
-    try {
-      other->SetX(other->X() + dx);
-      other->SetY(other->Y() + dy);
-    } catch (const InvalidValueError&) {
-    }
-  }
-}
-
-void TKelSpirit::LocationStore() {
-  TKelProject* project = Project();
-  if (!FBitmap || !project) return;
-  const QRectF r = FBitmap->Location();
-  FX = static_cast<int>(r.left() - project->ScreenLeft());
-  FY = static_cast<int>(r.top() - project->ScreenTop());
-  FWidth = std::max(0, static_cast<int>(r.width()));
-  FHeight = std::max(0, static_cast<int>(r.height()));
-  WidthChanged();
-  HeightChanged();
-  XChanged();
-  YChanged();
-  SetIsEdited(true);
-  RefreshProps({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
-                QStringLiteral("Height")});
-}
-
-void TKelSpirit::MouseDown(bool ctrl, bool shift, bool alt) {
-  TKelProject* project = Project();
-  if (!project) return;
-  project->SetClickTaken(true);
-  TKelUISelectionList& selection = project->Selection();
-  bool changed = false;
-  if (alt) {
-    if (!(selection.Count() == 1 && FSelected)) {
-      selection.Clear();
-      selection.Add(this);
-      changed = true;
-    }
-  } else if (ctrl || shift) {
-    if (FSelected) {
-      if (selection.Count() > 1) {
-        selection.Remove(this);
-        changed = true;
-      }
-    } else {
-      selection.Add(this);
-      changed = true;
-    }
-  } else if (!FSelected) {
-    selection.Clear();
-    selection.Add(this);
-    changed = true;
-  }
-  if (changed && project->Observers().Design) project->Observers().Design->SelectionChanged();
+  if (FBitmap) FBitmap->SetLocation(QRectF(CanvasRect()));
 }
 
 void TKelSpirit::SetSelected(bool value) {
   TKelUI::SetSelected(value);
-  if (TKelProject* project = Project())
-    project->CanvasLayers().SetMultiSelected(project->Selection().Count() >= 2);
   if (FBitmap) FBitmap->SetSelected(value);
   SyncCanvas();
 }
@@ -251,8 +184,7 @@ TKelControl::~TKelControl() {
   TKelProject* project = Project();
   if (!project || project->Resetting()) return;
   LeaveLayerAndGroup();
-  if (TKelControl* parent = CoordParent()) parent->FCoordChildren.removeAll(this);
-  if (TKelControl* parent = SizeParent()) parent->FSizeChildren.removeAll(this);
+  UnlinkAll();
 }
 
 void TKelControl::ResetData() {
@@ -266,9 +198,43 @@ void TKelControl::ResetData() {
   FSizeCalcMode = FSizeParentID = FWidthCalcMode = FHeightCalcMode = 0;
   FSizeRelaWidth = FWidth;
   FSizeRelaHeight = FHeight;
-  FCoordChildren.clear();
-  FSizeChildren.clear();
+  UnlinkAll();
   FRecalcEnabled = true;
+}
+
+void TKelControl::VisitFields(TKelFieldVisitor& v) {
+  TKelSpirit::VisitFields(v);
+  v.Field("IsVisible", FIsVisible);
+  v.Field("CanClick", FCanClick);
+  v.Field("CanDragSize", FCanDragSize);
+  v.Field("CoordParentID", FCoordParentID);
+  v.Field("CoordParentPos", FCoordParentPos);
+  v.Field("CoordSelfPos", FCoordSelfPos);
+  v.Field("CoordRelaX", FCoordRelaX);
+  v.Field("CoordRelaY", FCoordRelaY);
+  v.Field("SizeCalcMode", FSizeCalcMode);
+  v.Field("SizeParentID", FSizeParentID);
+  v.Field("WidthCalcMode", FWidthCalcMode);
+  v.Field("HeightCalcMode", FHeightCalcMode);
+  v.Field("SizeRelaWidth", FSizeRelaWidth);
+  v.Field("SizeRelaHeight", FSizeRelaHeight);
+}
+
+void TKelControl::SetID(int value) {
+  const int old = FID;
+  TKelSpirit::SetID(value);
+  if (FID == old) return;
+  // The spirits placed or sized relative to this one keep following it.
+  for (TKelControl* child : FCoordChildren) {
+    child->Touch();
+    child->FCoordParentID = FID;
+    child->SetIsEdited(true);
+  }
+  for (TKelControl* child : FSizeChildren) {
+    child->Touch();
+    child->FSizeParentID = FID;
+    child->SetIsEdited(true);
+  }
 }
 
 QString TKelControl::GetShowText() const { return TKelSpirit::GetShowText(); }
@@ -284,28 +250,21 @@ void TKelControl::SetBelongLayerID(int value) {
   if (value <= 0) throw InvalidValueError(QStringLiteral("layer ID must be positive"));
   TKelProject* project = Project();
   TKelLayer* layer = project ? project->LayerByID(value) : nullptr;
-  if (!layer) {
-    ShowKelMsg(QStringLiteral("InvSpirit_LayerIDNotExist"));
-    return;
-  }
+  if (!layer) throw TKelRefusal(QStringLiteral("InvSpirit_LayerIDNotExist"));
   TKelLayer* old = FLayer;
+  Touch();
   if (old) {
+    old->Touch();
     if (old != layer) old->SetIsEdited(true);
     const int index = old->FSpirits.indexOf(this);
     for (int i = index + 1; i < old->FSpirits.size(); ++i) old->FSpirits[i]->SetIsEdited(true);
     old->FSpirits.removeAt(index);
   }
+  layer->Touch();
   layer->FSpirits.append(this);
   FLayer = layer;
-  if (TKelTreeObserver* tree = project->Observers().Tree) {
-    if (old && old != layer) tree->LayerSpiritsChanged(old);
-    tree->LayerSpiritsChanged(layer);
-    tree->ExpandRow(layer);
-  }
   SyncCanvas();
   project->RestackLayer(old);  // the spirits after it moved down (its own place is set by SyncCanvas)
-  SetBelongGroupID(BelongGroupID());
-  RefreshProps({QStringLiteral("IndexOfLayer")});
   LayerChanged(old, layer);
 }
 
@@ -316,15 +275,12 @@ void TKelControl::SetIndexOfLayer(int value) {
   if (value < 1 || value > count) throw InvalidValueError(QStringLiteral("index out of range"));
   const int from = IndexOfLayer() - 1, to = value - 1;
   if (from == to) return;
+  FLayer->Touch();
   QList<TKelControl*>& list = FLayer->FSpirits;
   for (int i = std::min(from, to); i <= std::max(from, to); ++i)
     if (list[i] != this) list[i]->SetIsEdited(true);
   list.move(from, to);
-  TKelProject* project = Project();
-  if (project && project->Observers().Tree) project->Observers().Tree->LayerSpiritsChanged(FLayer);
-  SyncCanvas();
-  if (project) project->RestackLayer(FLayer);
-  SetBelongGroupID(BelongGroupID());
+  if (TKelProject* project = Project()) project->RestackLayer(FLayer);
   IndexOfLayerChanged();
 }
 
@@ -332,45 +288,36 @@ int TKelControl::BelongGroupID() const { return FGroup ? FGroup->ID() : 0; }
 
 void TKelControl::SetBelongGroupID(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative group ID"));
-  if (value > KelMaxID) {
-    ShowKelMsg(QStringLiteral("InvGroup_IdOversize"));
-    return;
-  }
+  if (value > KelMaxID) throw TKelRefusal(QStringLiteral("InvGroup_IdOversize"));
   TKelProject* project = Project();
   if (!project) return;
-  TKelGroup* group = nullptr;
-  if (value > 0) {
-    group = project->GroupByID(value);
-    if (!group) group = project->NewGroup(value);
-    if (!group) return;
-    if (!group->FSpirits.contains(this)) group->FSpirits.append(this);
-  }
+  TKelGroup* group = value > 0 ? project->GroupByID(value) : nullptr;
+  if (value > 0 && !group) group = project->NewGroup(value);
   TKelGroup* old = FGroup;
-  FGroup = group;
-  TKelTreeObserver* tree = project->Observers().Tree;
-  if (tree && group) {
-    tree->GroupSpiritsChanged(group);
-    tree->ExpandRow(group);
+  if (old == group) return;
+  Touch();
+  if (group) {
+    group->Touch();
+    group->FSpirits.append(this);
   }
-  if (old && old != group) {
+  FGroup = group;
+  if (old) {
+    old->Touch();
     old->FSpirits.removeAll(this);
-    if (tree) tree->GroupSpiritsChanged(old);
     project->FreeGroupIfEmpty(old);
   }
-  if (old != group && FBitmap) FBitmap->SetVisible(ShownOnCanvas());
+  ApplyCanvasFlags();
 }
 
 void TKelControl::LeaveLayerAndGroup() {
-  TKelProject* project = Project();
-  if (FGroup && project) {
-    SetBelongGroupID(0);
+  if (FGroup) {
+    FGroup->FSpirits.removeAll(this);
+    FGroup = nullptr;
   }
   if (FLayer) {
-    TKelLayer* layer = FLayer;
-    layer->FSpirits.removeAll(this);
+    FLayer->FSpirits.removeAll(this);
     FLayer = nullptr;
     SyncCanvas();
-    if (project && project->Observers().Tree) project->Observers().Tree->LayerSpiritsChanged(layer);
   }
 }
 
@@ -381,17 +328,29 @@ bool TKelControl::ShownOnCanvas() const {
          (!FGroup || FGroup->Visible());
 }
 
+void TKelControl::ApplyCanvasFlags() {
+  if (!FBitmap) return;
+  FBitmap->SetVisible(ShownOnCanvas());
+  FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
+}
+
 void TKelControl::SetIsVisible(int value) {
   CheckFlag(value);
+  Touch();
   FIsVisible = value;
-  if (FBitmap) FBitmap->SetVisible(ShownOnCanvas());
-  RefreshRows();
+  ApplyCanvasFlags();
+}
+
+void TKelControl::SetCanClick(int value) {
+  Touch();
+  FCanClick = value;
 }
 
 void TKelControl::SetCanDragSize(int value) {
   CheckFlag(value);
+  Touch();
   FCanDragSize = value;
-  if (FBitmap) FBitmap->SetFrameCanDragSize(value != 0);
+  ApplyCanvasFlags();
 }
 
 // ---------------------------------------------------------------- reference points
@@ -420,9 +379,42 @@ TKelControl* TKelControl::SizeParent() const {
   return project && FSizeParentID > 0 ? project->ControlByID(FSizeParentID) : nullptr;
 }
 
+TKelControl* TKelControl::SizeLinkTarget() const { return FSizeCalcMode == 2 ? nullptr : SizeParent(); }
+
+// ---------------------------------------------------------------- derived lists
+
+void TKelControl::Link(TKelControl*& linked, TKelControl* parent, TKelControlList TKelControl::*list) {
+  if (linked == parent) return;
+  if (linked) (linked->*list).removeAll(this);
+  linked = parent;
+  if (parent && !(parent->*list).contains(this)) (parent->*list).append(this);
+}
+
+void TKelControl::UnlinkSizeParent() { Link(FSizeLinked, nullptr, &TKelControl::FSizeChildren); }
+
+void TKelControl::UnlinkAll() {
+  Link(FCoordLinked, nullptr, &TKelControl::FCoordChildren);
+  Link(FSizeLinked, nullptr, &TKelControl::FSizeChildren);
+  // Dependants of a spirit that leaves follow nothing until it comes back.
+  for (TKelControl* child : FCoordChildren)
+    if (child->FCoordLinked == this) child->FCoordLinked = nullptr;
+  for (TKelControl* child : FSizeChildren)
+    if (child->FSizeLinked == this) child->FSizeLinked = nullptr;
+  FCoordChildren.clear();
+  FSizeChildren.clear();
+  UnlinkResource();
+}
+
+void TKelControl::RelinkAll() {
+  Link(FCoordLinked, CoordParent(), &TKelControl::FCoordChildren);
+  Link(FSizeLinked, SizeLinkTarget(), &TKelControl::FSizeChildren);
+  RelinkResource();
+}
+
 // ---------------------------------------------------------------- position relation
 
 void TKelControl::RecalcCoordRela() {
+  Touch();
   const TKelControl* parent = CoordParent();
   const TKelProject* project = Project();
   FCoordRelaX = HorzPoint(FCoordSelfPos) -
@@ -432,6 +424,7 @@ void TKelControl::RecalcCoordRela() {
 }
 
 void TKelControl::SetCoordRelaX(int value) {
+  Touch();
   TFlagRestore recalc(FRecalcEnabled, false);
   FCoordRelaX = value;
   const TKelControl* parent = CoordParent();
@@ -441,6 +434,7 @@ void TKelControl::SetCoordRelaX(int value) {
 }
 
 void TKelControl::SetCoordRelaY(int value) {
+  Touch();
   TFlagRestore recalc(FRecalcEnabled, false);
   FCoordRelaY = value;
   const TKelControl* parent = CoordParent();
@@ -449,55 +443,39 @@ void TKelControl::SetCoordRelaY(int value) {
   FCoordRelaY = value;
 }
 
-bool TKelControl::CheckParentID(int value) const {
-  if (value == FID) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ParentIsSelf"));
-    return false;
-  }
+void TKelControl::CheckParentID(int value) const {
+  if (value == FID) throw TKelRefusal(QStringLiteral("InvSpirit_ParentIsSelf"));
   if (value < 0) throw InvalidValueError(QStringLiteral("negative parent ID"));
-  if (value == 0) return true;
+  if (value == 0) return;
   TKelProject* project = Project();
   TKelSpirit* candidate = project ? project->SpiritByID(value) : nullptr;
-  if (!candidate) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ParentNotExistID"));
-    return false;
-  }
+  if (!candidate) throw TKelRefusal(QStringLiteral("InvSpirit_ParentNotExistID"));
   auto* control = qobject_cast<TKelControl*>(candidate);
-  if (!control) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ParentNotControl"));
-    return false;
-  }
-  if (DependsOn(control, this)) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ParentIsChild"));
-    return false;
-  }
-  return true;
+  if (!control) throw TKelRefusal(QStringLiteral("InvSpirit_ParentNotControl"));
+  if (DependsOn(control, this)) throw TKelRefusal(QStringLiteral("InvSpirit_ParentIsChild"));
 }
 
 void TKelControl::SetCoordParentID(int value) {
   if (value == FCoordParentID) return;
-  if (!CheckParentID(value)) return;
-  TKelControl* old = CoordParent();
+  CheckParentID(value);
+  Touch();
   FCoordParentID = value;
   RecalcCoordRela();
-  if (TKelControl* parent = CoordParent())
-    if (!parent->FCoordChildren.contains(this)) parent->FCoordChildren.append(this);
-  RefreshProps({QStringLiteral("CoordRelaX"), QStringLiteral("CoordRelaY")});
-  if (old) old->FCoordChildren.removeAll(this);
+  Link(FCoordLinked, CoordParent(), &TKelControl::FCoordChildren);
 }
 
 void TKelControl::SetCoordParentPos(int value) {
   CheckRefCode(value);
+  Touch();
   FCoordParentPos = value;
   RecalcCoordRela();
-  RefreshProps({QStringLiteral("CoordRelaX"), QStringLiteral("CoordRelaY")});
 }
 
 void TKelControl::SetCoordSelfPos(int value) {
   CheckRefCode(value);
+  Touch();
   FCoordSelfPos = value;
   RecalcCoordRela();
-  RefreshProps({QStringLiteral("CoordRelaX"), QStringLiteral("CoordRelaY")});
 }
 
 bool TKelControl::DependsOn(const TKelControl* control, const TKelControl* other) {
@@ -535,6 +513,7 @@ int TKelControl::ReferenceHeight() const {
 
 void TKelControl::RecalcSizeRelaWidth() {
   if (!FRecalcEnabled) return;
+  Touch();
   if (FSizeCalcMode == 1 && FWidthCalcMode == 1) {
     const int ref = ReferenceWidth();
     if (ref != 0) FSizeRelaWidth = KelRoundDiv(static_cast<qint64>(FWidth) * 10000, ref);
@@ -545,6 +524,7 @@ void TKelControl::RecalcSizeRelaWidth() {
 
 void TKelControl::RecalcSizeRelaHeight() {
   if (!FRecalcEnabled) return;
+  Touch();
   if (FSizeCalcMode == 1 && FHeightCalcMode == 1) {
     const int ref = ReferenceHeight();
     if (ref != 0) FSizeRelaHeight = KelRoundDiv(static_cast<qint64>(FHeight) * 10000, ref);
@@ -555,6 +535,7 @@ void TKelControl::RecalcSizeRelaHeight() {
 
 void TKelControl::SetSizeRelaWidth(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative relative width"));
+  Touch();
   TFlagRestore recalc(FRecalcEnabled, false);
   FSizeRelaWidth = value;
   if (FSizeCalcMode == 1) {
@@ -568,6 +549,7 @@ void TKelControl::SetSizeRelaWidth(int value) {
 
 void TKelControl::SetSizeRelaHeight(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative relative height"));
+  Touch();
   TFlagRestore recalc(FRecalcEnabled, false);
   FSizeRelaHeight = value;
   if (FSizeCalcMode == 1) {
@@ -590,59 +572,51 @@ void TKelControl::ReapplyRelativePosition() {
 }
 
 void TKelControl::StoreSizeCalcMode(int value) {
+  Touch();
   FSizeCalcMode = value;
   ApplySizeCalcMode();
-  RefreshProps({QStringLiteral("SizeCalcMode"), QStringLiteral("SizeParentID"),
-                QStringLiteral("WidthCalcMode"), QStringLiteral("SizeRelaWidth"),
-                QStringLiteral("HeightCalcMode"), QStringLiteral("SizeRelaHeight")});
-  TKelProject* project = Project();
-  if (CanNotify() && project && project->Observers().PropList)
-    project->Observers().PropList->RebuildEditors(this);
 }
 
 void TKelControl::SetSizeCalcMode(int value) {
   if (value == FSizeCalcMode) return;
   if (value < 0 || value > 1) throw InvalidValueError(QStringLiteral("size mode 0 or 1"));
-  if (!CanSetSizeCalcMode(value)) return;
   StoreSizeCalcMode(value);
 }
 
 void TKelControl::ApplySizeCalcMode() {
   if (FSizeCalcMode != 0 && FSizeCalcMode != 1) return;
-  if (TKelControl* old = SizeParent()) old->FSizeChildren.removeAll(this);
+  Touch();
   FSizeParentID = 0;
   FWidthCalcMode = FHeightCalcMode = FSizeCalcMode;
+  UnlinkSizeParent();
   RecalcSizeRelaWidth();
   RecalcSizeRelaHeight();
 }
 
 void TKelControl::SetSizeParentID(int value) {
   if (value == FSizeParentID) return;
-  if (!CheckParentID(value)) return;
-  TKelControl* old = SizeParent();
+  CheckParentID(value);
+  Touch();
   FSizeParentID = value;
   RecalcSizeRelaWidth();
   RecalcSizeRelaHeight();
-  if (TKelControl* parent = SizeParent())
-    if (!parent->FSizeChildren.contains(this)) parent->FSizeChildren.append(this);
-  RefreshProps({QStringLiteral("SizeRelaWidth"), QStringLiteral("SizeRelaHeight")});
-  if (old) old->FSizeChildren.removeAll(this);
+  Link(FSizeLinked, SizeLinkTarget(), &TKelControl::FSizeChildren);
 }
 
 void TKelControl::SetWidthCalcMode(int value) {
   if (value == FWidthCalcMode) return;
   CheckFlag(value);
+  Touch();
   FWidthCalcMode = value;
   RecalcSizeRelaWidth();
-  RefreshProps({QStringLiteral("SizeRelaWidth")});
 }
 
 void TKelControl::SetHeightCalcMode(int value) {
   if (value == FHeightCalcMode) return;
   CheckFlag(value);
+  Touch();
   FHeightCalcMode = value;
   RecalcSizeRelaHeight();
-  RefreshProps({QStringLiteral("SizeRelaHeight")});
 }
 
 // ---------------------------------------------------------------- change propagation
@@ -664,7 +638,6 @@ void TKelControl::XChanged() {
                   (parent ? parent->HorzPoint(FCoordParentPos) : ScreenHorz(Project(), FCoordParentPos));
   }
   UpdateChildren(FCoordChildren, chX);
-  RefreshProps({QStringLiteral("X"), QStringLiteral("CoordRelaX")});
 }
 
 void TKelControl::YChanged() {
@@ -674,21 +647,18 @@ void TKelControl::YChanged() {
                   (parent ? parent->VertPoint(FCoordParentPos) : ScreenVert(Project(), FCoordParentPos));
   }
   UpdateChildren(FCoordChildren, chY);
-  RefreshProps({QStringLiteral("Y"), QStringLiteral("CoordRelaY")});
 }
 
 void TKelControl::WidthChanged() {
   RecalcSizeRelaWidth();
   UpdateChildren(FSizeChildren, chWidth);
   UpdateChildren(FCoordChildren, chX);
-  RefreshProps({QStringLiteral("Width"), QStringLiteral("SizeRelaWidth")});
 }
 
 void TKelControl::HeightChanged() {
   RecalcSizeRelaHeight();
   UpdateChildren(FSizeChildren, chHeight);
   UpdateChildren(FCoordChildren, chY);
-  RefreshProps({QStringLiteral("Height"), QStringLiteral("SizeRelaHeight")});
 }
 
 void TKelControl::UpdateChildren(const TKelControlList& children, TChange change) {
@@ -732,21 +702,13 @@ void TKelControl::SyncCanvas() {
   if (TKelProject* project = Project()) FBitmap->SetZOrder(project->ZKeyOf(this));
 }
 
-void TKelControl::Redraw() {
-  if (!FBitmap) return;
-  FBitmap->SetVisible(ShownOnCanvas());
-  FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
-}
+void TKelControl::Redraw() { ApplyCanvasFlags(); }
 
 // ================================================================ TKelQuietScope
 
 TKelQuietScope::TKelQuietScope(TKelControl* control)
-    : FControl(control), FNotify(control->NotifyEnabled()), FRecalc(control->RecalcEnabled()) {
-  control->SetNotifyEnabled(false);
+    : FControl(control), FRecalc(control->RecalcEnabled()) {
   control->SetRecalcEnabled(false);
 }
 
-TKelQuietScope::~TKelQuietScope() {
-  FControl->SetNotifyEnabled(FNotify);
-  FControl->SetRecalcEnabled(FRecalc);
-}
+TKelQuietScope::~TKelQuietScope() { FControl->SetRecalcEnabled(FRecalc); }

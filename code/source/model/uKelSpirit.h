@@ -52,7 +52,10 @@ class TKelSpirit : public TKelUI {
   ~TKelSpirit() override;
 
   void ResetData() override;
+  // Takes a free ID: event values and the parent IDs of the spirits placed
+  // or sized relative to this one follow it.
   void SetID(int value) override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
 
   virtual int SpiritType() const = 0;
   int X() const { return FX; }
@@ -64,9 +67,9 @@ class TKelSpirit : public TKelUI {
   int Height() const { return FHeight; }
   virtual void SetHeight(int value);
   int TimerInterval() const { return FTimerInterval; }
-  void SetTimerInterval(int value) { FTimerInterval = value; }
+  void SetTimerInterval(int value);
   QString Data() const { return FData; }
-  void SetData(const QString& value) { FData = value; }
+  void SetData(const QString& value);
 
   virtual int GetDefaultWidth() const { return 0; }
   virtual int GetDefaultHeight() const { return 0; }
@@ -83,16 +86,9 @@ class TKelSpirit : public TKelUI {
   void PositionCanvasItem();
   // The spirit's rectangle in scene (canvas) coordinates.
   QRect CanvasRect() const;
-  // After a user drag of the item: follow with the other selected spirits.
-  virtual void LocationSync();
-  // After a user move or resize: take the item's rectangle.
-  virtual void LocationStore();
-  // Mouse-down on the item (left button): selection by keys held.
-  void MouseDown(bool ctrl, bool shift, bool alt);
-
-  // While false, setters tell neither the property list nor dependants.
-  bool NotifyEnabled() const { return FNotifyEnabled; }
-  void SetNotifyEnabled(bool value) { FNotifyEnabled = value; }
+  // The screen rectangle a canvas rectangle stands for (the inverse of
+  // CanvasRect, truncated to whole pixels).
+  QRect ScreenRectOf(const QRectF& canvasRect) const;
 
   void SetSelected(bool value) override;
 
@@ -101,17 +97,13 @@ class TKelSpirit : public TKelUI {
   virtual void YChanged() {}
   virtual void WidthChanged() {}
   virtual void HeightChanged() {}
-  bool CanNotify() const override { return FSelected && FNotifyEnabled; }
   // Reapplies visibility and the frame after the items were (re)made.
   virtual void SyncCanvas() {}
-  void SyncLocationCallbacks(bool enabled);
 
   int FX = 0, FY = 0, FWidth = 0, FHeight = 0;
   int FTimerInterval = 0;
   QString FData;
-  bool FNotifyEnabled = true;
   TKelBitmap* FBitmap = nullptr;
-  bool FFollowDrags = true;  // false while the model moves the item itself
 };
 
 class TKelControl;
@@ -142,6 +134,9 @@ class TKelControl : public TKelSpirit {
   ~TKelControl() override;
 
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
+  // The spirits placed or sized relative to this one follow a new ID.
+  void SetID(int value) override;
   void SetWidth(int value) override;
   void SetHeight(int value) override;
   QString GetShowText() const override;
@@ -162,11 +157,13 @@ class TKelControl : public TKelSpirit {
   int IsVisible() const { return FIsVisible; }
   void SetIsVisible(int value);
   int CanClick() const { return FCanClick; }
-  void SetCanClick(int value) { FCanClick = value; }
+  void SetCanClick(int value);
   int CanDragSize() const { return FCanDragSize; }
   void SetCanDragSize(int value);
   // Whether the bitmap item is shown now (visible, layer open and shown, group visible).
   bool ShownOnCanvas() const;
+  // Shows or hides the bitmap item and sets its frame handles by the flags.
+  void ApplyCanvasFlags();
 
   // ---- position relation
   int CoordParentID() const { return FCoordParentID; }
@@ -187,6 +184,10 @@ class TKelControl : public TKelSpirit {
   // ---- size relation
   int SizeCalcMode() const { return FSizeCalcMode; }
   virtual void SetSizeCalcMode(int value);
+  // Whether switching to this size mode would resize the spirit (Resource
+  // mode with a resource of another size): the view that starts the change
+  // asks first ("Ask_ChangeSizeCalcM1", "Ask_ChangeSizeCalcM2").
+  virtual bool SizeModeChangesSize(int value) const { (void)value; return false; }
   int SizeParentID() const { return FSizeParentID; }
   void SetSizeParentID(int value);
   int WidthCalcMode() const { return FWidthCalcMode; }
@@ -203,6 +204,12 @@ class TKelControl : public TKelSpirit {
 
   bool RecalcEnabled() const { return FRecalcEnabled; }
   void SetRecalcEnabled(bool value) { FRecalcEnabled = value; }
+
+  // The derived lists: this spirit in its parents' child lists and in its
+  // resource item's user list. Unlink takes it out of every list (it
+  // leaves the scene); Relink puts it where its stored IDs and item say.
+  void UnlinkAll();
+  void RelinkAll();
 
   // True when `control` is, directly or through a chain, positioned or sized
   // relative to `other`.
@@ -232,24 +239,33 @@ class TKelControl : public TKelSpirit {
  protected:
   friend class TKelLayer;
   friend class TKelGroup;
+  friend class TKelProject;
   void XChanged() override;
   void YChanged() override;
   void WidthChanged() override;
   void HeightChanged() override;
   virtual void LayerChanged(TKelLayer* oldLayer, TKelLayer* newLayer) { (void)oldLayer, (void)newLayer; }
   virtual void IndexOfLayerChanged() {}
-  // May the size mode become `value`? The base allows everything.
-  virtual bool CanSetSizeCalcMode(int value) { (void)value; return true; }
   virtual void ApplySizeCalcMode();
+  // The resource item's user list (image and image-text kinds).
+  virtual void UnlinkResource() {}
+  virtual void RelinkResource() {}
   TKelUI* LayerParent() const override;
   TKelUI* GroupParent() const override;
   // Reference width/height of relative sizes: the size parent's or the screen's.
   int ReferenceWidth() const;
   int ReferenceHeight() const;
   void UpdateChildren(const TKelControlList& children, TChange change);
-  // The shared checks of CoordParentID and SizeParentID; false: refused.
-  bool CheckParentID(int value) const;
+  // The shared checks of CoordParentID and SizeParentID; refusals raise.
+  void CheckParentID(int value) const;
   void StoreSizeCalcMode(int value);
+  // Takes this spirit out of its size parent's child list.
+  void UnlinkSizeParent();
+  // Moves this spirit from the child list of `linked` to that of `parent`.
+  void Link(TKelControl*& linked, TKelControl* parent, TKelControlList TKelControl::*list);
+  // The spirit the size follows: the size parent, except in Resource mode,
+  // where the field holds an image resource ID.
+  TKelControl* SizeLinkTarget() const;
 
   TKelLayer* FLayer = nullptr;
   TKelGroup* FGroup = nullptr;
@@ -259,11 +275,13 @@ class TKelControl : public TKelSpirit {
   int FSizeCalcMode = 0, FSizeParentID = 0, FWidthCalcMode = 0, FHeightCalcMode = 0;
   int FSizeRelaWidth = 0, FSizeRelaHeight = 0;
   TKelControlList FCoordChildren, FSizeChildren;
+  TKelControl* FCoordLinked = nullptr;  // whose FCoordChildren holds this spirit
+  TKelControl* FSizeLinked = nullptr;   // whose FSizeChildren holds this spirit
   bool FRecalcEnabled = true;
 };
 
-// Switches a control's notifications and relative recalculation off for a
-// scope and restores both, also when a setter throws.
+// Switches a control's relative recalculation off for a scope and restores
+// it, also when a setter throws.
 class TKelQuietScope {
  public:
   explicit TKelQuietScope(TKelControl* control);
@@ -273,5 +291,5 @@ class TKelQuietScope {
 
  private:
   TKelControl* FControl;
-  bool FNotify, FRecalc;
+  bool FRecalc;
 };

@@ -7,8 +7,8 @@
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "model/uKelResRef.h"
+#include "model/uKelState.h"
 #include "shell/uAppContext.h"
-#include "shell/uMessages.h"
 #include "shell/uSettingConfig.h"
 #include "shell/uSettingLocal.h"
 
@@ -53,47 +53,53 @@ class TFlagRestore {
 
 // ================================================================ image
 
-TKelSpiritImage::~TKelSpiritImage() { SetImageItem(nullptr); }
+TKelSpiritImage::~TKelSpiritImage() { UnlinkResource(); }
 
 void TKelSpiritImage::ResetData() {
-  if (FItem) {
-    FItem->SpiritImageList().removeAll(this);
-    FItem = nullptr;
-  }
+  UnlinkResource();
+  FItem = TKelResLink();
   TKelControl::ResetData();
 }
 
-void TKelSpiritImage::SetIsEdited(bool value) {
-  TKelControl::SetIsEdited(value);
-  TKelProject* project = Project();
-  if (FItem && FItem->IsShownInProperty() && project && project->Observers().ResWindow)
-    project->Observers().ResWindow->ImageItemUsersChanged(FItem);
+void TKelSpiritImage::VisitFields(TKelFieldVisitor& v) {
+  TKelControl::VisitFields(v);
+  v.Field("ImgResID", FItem);
 }
 
-int TKelSpiritImage::ImgResID() const { return FItem ? FItem->ResID() : 0; }
+void TKelSpiritImage::UnlinkResource() {
+  if (TKelResLife* item = FLinked.Live())
+    static_cast<TKelImgResRef*>(item)->SpiritImageList().removeAll(this);
+  FLinked = TKelResLink();
+}
+
+void TKelSpiritImage::RelinkResource() {
+  TKelResLife* item = FItem.Live();
+  if (item == FLinked.Live()) return;
+  UnlinkResource();
+  if (!item) return;
+  FLinked = FItem;
+  QList<TKelSpirit*>& users = static_cast<TKelImgResRef*>(item)->SpiritImageList();
+  if (!users.contains(this)) users.append(this);
+}
+
+int TKelSpiritImage::ImgResID() const {
+  const TKelImgResRef* item = ImageItem();
+  return item ? item->ResID() : 0;
+}
 
 void TKelSpiritImage::SetImgResID(int value) {
   if (value <= 0) throw InvalidValueError(QStringLiteral("resource ID must be positive"));
   TKelResLookup* lookup = ResLookup();
   TKelImgResRef* item = lookup ? lookup->ImageItemByID(value) : nullptr;
-  if (!item) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ResIDNotExist"));
-    return;
-  }
+  if (!item) throw TKelRefusal(QStringLiteral("InvSpirit_ResIDNotExist"));
   SetImageItem(item);
 }
 
 void TKelSpiritImage::SetImageItem(TKelImgResRef* item) {
-  TKelProject* project = Project();
-  if (FItem && FItem != item) {
-    FItem->SpiritImageList().removeAll(this);
-    if (FItem->IsShownInProperty() && project && project->Observers().ResWindow)
-      project->Observers().ResWindow->ImageItemUsersChanged(FItem);
-  }
-  FItem = item;
-  if (!item) return;
-  if (!item->SpiritImageList().contains(this)) item->SpiritImageList().append(this);
-  if (!project) return;
+  Touch();
+  FItem = TKelResLink(item);
+  RelinkResource();
+  if (!item || !Project()) return;
   if (FBitmap) Redraw();
   if (FSizeCalcMode == 2) ApplySizeCalcMode();
   ReapplyRelativeSize();
@@ -101,38 +107,48 @@ void TKelSpiritImage::SetImageItem(TKelImgResRef* item) {
 }
 
 void TKelSpiritImage::ForgetImageItem() {
-  FItem = nullptr;
+  FItem = TKelResLink();
+  FLinked = TKelResLink();
   if (FBitmap) Redraw();
+}
+
+void TKelSpiritImage::ImageItemIDChanged() {
+  if (FSizeCalcMode != 2 || FSizeParentID == ImgResID()) return;
+  Touch();
+  FSizeParentID = ImgResID();
 }
 
 int TKelSpiritImage::GetDefaultWidth() const { return CurrentSpiritDefaults().ImageWidth; }
 int TKelSpiritImage::GetDefaultHeight() const { return CurrentSpiritDefaults().ImageHeight; }
 
-bool TKelSpiritImage::HasUsableItem() const { return FItem && !FItem->IsBlank(); }
+bool TKelSpiritImage::HasUsableItem() const {
+  const TKelImgResRef* item = ImageItem();
+  return item && !item->IsBlank();
+}
 
 int TKelSpiritImage::GetResourceWidth() const {
-  return HasUsableItem() ? FItem->SingleFrameWidth() : GetDefaultWidth();
+  return HasUsableItem() ? ImageItem()->SingleFrameWidth() : GetDefaultWidth();
 }
 
 int TKelSpiritImage::GetResourceHeight() const {
-  return HasUsableItem() ? FItem->SingleFrameHeight() : GetDefaultHeight();
+  return HasUsableItem() ? ImageItem()->SingleFrameHeight() : GetDefaultHeight();
 }
 
 QImage TKelSpiritImage::SourcePicture() const {
   if (!HasUsableItem()) return QImage();
-  return FItem->Picture();
+  return ImageItem()->Picture();
 }
 
 void TKelSpiritImage::Redraw() {
   TKelControl::Redraw();
   if (!FBitmap) return;
   FBitmap->FreeSourceImage();
-  if (FItem) {
+  if (const TKelImgResRef* item = ImageItem()) {
     const QImage picture = SourcePicture();
     if (!picture.isNull())
       FBitmap->SetSourceImage(picture);
-    else if (QFileInfo::exists(FItem->PictureFile()))
-      FBitmap->LoadFromFile(FItem->PictureFile());
+    else if (QFileInfo::exists(item->PictureFile()))
+      FBitmap->LoadFromFile(item->PictureFile());
   }
   if (FBitmap->HasSourceImage()) {
     DrawFrame();
@@ -143,29 +159,26 @@ void TKelSpiritImage::Redraw() {
 }
 
 void TKelSpiritImage::DrawFrame() {
-  if (!FBitmap || !FItem) return;
-  FBitmap->DrawFrame(1, FItem->HorzFrameCount(), FItem->SingleFrameHeight(),
-                     FItem->SingleFrameWidth(), FItem->TotalFrameCount());
+  const TKelImgResRef* item = ImageItem();
+  if (!FBitmap || !item) return;
+  FBitmap->DrawFrame(1, item->HorzFrameCount(), item->SingleFrameHeight(),
+                     item->SingleFrameWidth(), item->TotalFrameCount());
+}
+
+bool TKelSpiritImage::SizeModeChangesSize(int value) const {
+  return value == 2 && value != FSizeCalcMode &&
+         (FWidth != GetResourceWidth() || FHeight != GetResourceHeight());
 }
 
 void TKelSpiritImage::SetSizeCalcMode(int value) {
   if (value == FSizeCalcMode) return;
   CheckRange(value, 0, 2);
-  if (!CanSetSizeCalcMode(value)) return;
-  StoreSizeCalcMode(value);
-}
-
-bool TKelSpiritImage::CanSetSizeCalcMode(int value) {
-  if (value != 2) return true;
-  if (FWidth == GetResourceWidth() && FHeight == GetResourceHeight()) return true;
   TKelProject* project = Project();
-  if (project && project->Loading()) return true;
-  QString second = KelMsgText(QStringLiteral("Ask_ChangeSizeCalcM2"));
-  if (project && project->Selection().Count() >= 2) second += QStringLiteral(" ID:") + QString::number(FID);
-  if (!AskYesNo({KelMsgText(QStringLiteral("Ask_ChangeSizeCalcM1")), second})) return false;
-  SetIsEdited(true);
-  if (project && project->Observers().Design) project->Observers().Design->LoadChanged();
-  return true;
+  if (project && project->Loading() && SizeModeChangesSize(value)) {
+    SetIsEdited(true);
+    project->NoteLoadAdjusted(this);
+  }
+  StoreSizeCalcMode(value);
 }
 
 void TKelSpiritImage::ApplySizeCalcMode() {
@@ -173,7 +186,8 @@ void TKelSpiritImage::ApplySizeCalcMode() {
     TKelControl::ApplySizeCalcMode();
     return;
   }
-  if (TKelControl* old = SizeParent()) old->SizeChildren().removeAll(this);
+  Touch();
+  UnlinkSizeParent();
   FSizeParentID = ImgResID();
   FWidthCalcMode = FHeightCalcMode = 1;
   FSizeRelaWidth = FSizeRelaHeight = 10000;
@@ -186,17 +200,21 @@ void TKelSpiritImage::ApplySizeCalcMode() {
 }
 
 void TKelSpiritImage::RecalcSizeRelaWidth() {
-  if (FSizeCalcMode == 2)
-    FSizeRelaWidth = 10000;
-  else
+  if (FSizeCalcMode != 2) {
     TKelControl::RecalcSizeRelaWidth();
+  } else if (FSizeRelaWidth != 10000) {
+    Touch();
+    FSizeRelaWidth = 10000;
+  }
 }
 
 void TKelSpiritImage::RecalcSizeRelaHeight() {
-  if (FSizeCalcMode == 2)
-    FSizeRelaHeight = 10000;
-  else
+  if (FSizeCalcMode != 2) {
     TKelControl::RecalcSizeRelaHeight();
+  } else if (FSizeRelaHeight != 10000) {
+    Touch();
+    FSizeRelaHeight = 10000;
+  }
 }
 
 void TKelSpiritImage::ResourceSizeCheck() {
@@ -222,16 +240,23 @@ void TKelSpiritMultiFrame::ResetData() {
   FFrame = 1;
 }
 
+void TKelSpiritMultiFrame::VisitFields(TKelFieldVisitor& v) {
+  TKelSpiritImage::VisitFields(v);
+  v.Field("Frame", FFrame);
+}
+
 void TKelSpiritMultiFrame::SetFrame(int value) {
   if (value <= 0) throw InvalidValueError(QStringLiteral("frame must be positive"));
+  Touch();
   FFrame = value;
-  if (FItem && FBitmap && FBitmap->HasSourceImage()) DrawFrame();
+  if (ImageItem() && FBitmap && FBitmap->HasSourceImage()) DrawFrame();
 }
 
 void TKelSpiritMultiFrame::DrawFrame() {
-  if (!FBitmap || !FItem) return;
-  FBitmap->DrawFrame(FFrame, FItem->HorzFrameCount(), FItem->SingleFrameHeight(),
-                     FItem->SingleFrameWidth(), FItem->TotalFrameCount());
+  const TKelImgResRef* item = ImageItem();
+  if (!FBitmap || !item) return;
+  FBitmap->DrawFrame(FFrame, item->HorzFrameCount(), item->SingleFrameHeight(),
+                     item->SingleFrameWidth(), item->TotalFrameCount());
 }
 
 // ================================================================ number
@@ -241,29 +266,39 @@ void TKelSpiritNumber::ResetData() {
   FFrameText.clear();
 }
 
+void TKelSpiritNumber::VisitFields(TKelFieldVisitor& v) {
+  TKelSpiritImage::VisitFields(v);
+  v.Field("FrameText", FFrameText);
+}
+
 void TKelSpiritNumber::DrawFrame() {
-  if (!FBitmap || !FItem) return;
-  FBitmap->DrawTextFrames(FFrameText, FItem->ImageContent(), true, FItem->SingleFrameHeight(),
-                          FItem->SingleFrameWidth(), FItem->TotalFrameCount(),
-                          FItem->VertFrameCount(), FItem->HorzFrameCount());
+  const TKelImgResRef* item = ImageItem();
+  if (!FBitmap || !item) return;
+  FBitmap->DrawTextFrames(FFrameText, item->ImageContent(), true, item->SingleFrameHeight(),
+                          item->SingleFrameWidth(), item->TotalFrameCount(),
+                          item->VertFrameCount(), item->HorzFrameCount());
 }
 
 int TKelSpiritNumber::GetResourceWidth() const {
   if (!HasUsableItem()) return GetDefaultWidth();
-  const QString mapped = KelDraw::MapTextFrames(FFrameText, FItem->ImageContent(), nullptr);
-  return mapped.isEmpty() ? FItem->ImageWidth() : FItem->SingleFrameWidth() * mapped.size();
+  const TKelImgResRef* item = ImageItem();
+  const QString mapped = KelDraw::MapTextFrames(FFrameText, item->ImageContent(), nullptr);
+  return mapped.isEmpty() ? item->ImageWidth() : item->SingleFrameWidth() * mapped.size();
 }
 
 int TKelSpiritNumber::GetResourceHeight() const {
   if (!HasUsableItem()) return GetDefaultHeight();
-  const QString mapped = KelDraw::MapTextFrames(FFrameText, FItem->ImageContent(), nullptr);
-  return mapped.isEmpty() ? FItem->ImageHeight() : FItem->SingleFrameHeight();
+  const TKelImgResRef* item = ImageItem();
+  const QString mapped = KelDraw::MapTextFrames(FFrameText, item->ImageContent(), nullptr);
+  return mapped.isEmpty() ? item->ImageHeight() : item->SingleFrameHeight();
 }
 
 void TKelSpiritNumber::SetFrameText(const QString& value) {
-  if (FItem && FSizeCalcMode == 0) {
+  Touch();
+  const TKelImgResRef* item = ImageItem();
+  if (item && FSizeCalcMode == 0) {
     // Keep the width each character takes.
-    const int horz = FItem->HorzFrameCount();
+    const int horz = item->HorzFrameCount();
     const int oldLen = FFrameText.size();
     const int per = oldLen > 0 ? FWidth / oldLen : (horz > 0 ? FWidth / horz : FWidth);
     const int newWidth = per * (value.isEmpty() ? std::max(horz, 1) : value.size());
@@ -271,7 +306,7 @@ void TKelSpiritNumber::SetFrameText(const QString& value) {
     SetWidth(newWidth);
   }
   FFrameText = value;
-  if (FItem) {
+  if (item) {
     ApplySizeCalcMode();
     if (FBitmap && FBitmap->HasSourceImage()) DrawFrame();
   }
@@ -285,20 +320,30 @@ void TKelSpirit9Grid::ResetData() {
   FLeft = FTop = FRight = FBottom = 0;
 }
 
+void TKelSpirit9Grid::VisitFields(TKelFieldVisitor& v) {
+  TKelSpiritImage::VisitFields(v);
+  v.Field("LeftEdge", FLeft);
+  v.Field("TopEdge", FTop);
+  v.Field("RightEdge", FRight);
+  v.Field("BottomEdge", FBottom);
+}
+
 void TKelSpirit9Grid::SetEdge(int& edge, int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative edge"));
+  Touch();
   edge = value;
-  if (FItem && FBitmap) Redraw();
+  if (ImageItem() && FBitmap) Redraw();
 }
 
 void TKelSpirit9Grid::DrawFrame() {
-  if (!FBitmap || !FBitmap->HasSourceImage() || !FItem) return;
+  const TKelImgResRef* item = ImageItem();
+  if (!FBitmap || !FBitmap->HasSourceImage() || !item) return;
   if (FLeft == 0 && FTop == 0 && FRight == 0 && FBottom == 0) {
     TKelSpiritImage::DrawFrame();
     return;
   }
-  KelDraw::DrawNineGrid(FBitmap->MutableBitmap(), FBitmap->SourceImage(), FItem->SingleFrameWidth(),
-                        FItem->SingleFrameHeight(), FWidth, FHeight, FLeft, FTop, FRight, FBottom);
+  KelDraw::DrawNineGrid(FBitmap->MutableBitmap(), FBitmap->SourceImage(), item->SingleFrameWidth(),
+                        item->SingleFrameHeight(), FWidth, FHeight, FLeft, FTop, FRight, FBottom);
   FBitmap->Changed();
 }
 
@@ -350,6 +395,23 @@ void TKelSpiritText::ResetData() {
   FAutoSizeCheck = true;
 }
 
+void TKelSpiritText::VisitFields(TKelFieldVisitor& v) {
+  TKelControl::VisitFields(v);
+  v.Field("Text", FText);
+  v.Field("FontSize", FFontSize);
+  v.Field("FontBold", FFontBold);
+  v.Field("FontColor", FFontColor);
+  v.Field("FontColorA", FFontColorA);
+  v.Field("BackColor", FBackColor);
+  v.Field("BackColorA", FBackColorA);
+  v.Field("AlignHorz", FAlignHorz);
+  v.Field("AlignVert", FAlignVert);
+  v.Field("AutoSize", FAutoSize);
+  v.Field("TextStyle", FTextStyle);
+  v.Field("WordWrap", FWordWrap);
+  v.Field("LineSpace", FLineSpace);
+}
+
 QString TKelSpiritText::FontName() const { return CurrentSpiritDefaults().TxtFontName; }
 QString TKelSpiritText::FontColorStr() const { return KelDraw::KelColorStr(static_cast<quint32>(FFontColor)); }
 QString TKelSpiritText::BackColorStr() const { return KelDraw::KelColorStr(static_cast<quint32>(FBackColor)); }
@@ -381,81 +443,92 @@ void TKelSpiritText::TextSettingChanged(bool autoSize) {
 }
 
 void TKelSpiritText::SetText(const QString& value) {
+  Touch();
   FText = value;
   ApplyAutoSize();
   Redraw();
-  RefreshRows();
 }
 
 void TKelSpiritText::SetFontSize(int value) {
   if (value < 1) throw InvalidValueError(QStringLiteral("font size must be positive"));
+  Touch();
   FFontSize = value;
   TextSettingChanged(true);
 }
 
 void TKelSpiritText::SetFontBold(int value) {
+  Touch();
   FFontBold = value;
   TextSettingChanged(true);
 }
 
 void TKelSpiritText::SetTextStyle(int value) {
   CheckRange(value, 0, 4);
+  Touch();
   FTextStyle = value;
   TextSettingChanged(true);
 }
 
 void TKelSpiritText::SetLineSpace(int value) {
+  Touch();
   FLineSpace = value;
   TextSettingChanged(true);
 }
 
 void TKelSpiritText::SetFontColor(int value) {
   CheckRange(value, 0, 0xFFFFFF);
+  Touch();
   FFontColor = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetFontColorA(int value) {
   CheckRange(value, 0, 255);
+  Touch();
   FFontColorA = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetBackColor(int value) {
   CheckRange(value, 0, 0xFFFFFF);
+  Touch();
   FBackColor = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetBackColorA(int value) {
   CheckRange(value, 0, 255);
+  Touch();
   FBackColorA = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetAlignHorz(int value) {
   CheckRange(value, 0, 2);
+  Touch();
   FAlignHorz = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetAlignVert(int value) {
   CheckRange(value, 0, 2);
+  Touch();
   FAlignVert = value;
   TextSettingChanged(false);
 }
 
 void TKelSpiritText::SetAutoSize(int value) {
+  Touch();
   FAutoSize = value;
   if (value == 0) return;
   SetSizeCalcMode(0);
   FWordWrap = 0;
   ApplyAutoSize();
   Redraw();
-  RefreshProps({QStringLiteral("SizeCalcMode"), QStringLiteral("WordWrap")});
 }
 
 void TKelSpiritText::SetWordWrap(int value) {
+  Touch();
   FWordWrap = value;
   if (value == 0) {
     Redraw();
@@ -463,14 +536,13 @@ void TKelSpiritText::SetWordWrap(int value) {
   }
   FAutoSize = 0;
   Redraw();
-  RefreshProps({QStringLiteral("AutoSize")});
 }
 
 void TKelSpiritText::SetSizeCalcMode(int value) {
   TKelControl::SetSizeCalcMode(value);
   if (FSizeCalcMode == 1 && FAutoSize != 0) {
+    Touch();
     FAutoSize = 0;
-    RefreshProps({QStringLiteral("AutoSize")});
   }
 }
 
@@ -478,70 +550,75 @@ void TKelSpiritText::WidthChanged() {
   TKelControl::WidthChanged();
   if (!FAutoSizeCheck) return;
   if (FBitmap && FBitmap->Bitmap().width() != FWidth) Redraw();
-  if (FAutoSize != 0 && FWidth != MeasuredSize().width()) {
-    FAutoSize = 0;
-    RefreshProps({QStringLiteral("AutoSize")});
-  }
+  if (FAutoSize != 0 && FWidth != MeasuredSize().width()) FAutoSize = 0;
 }
 
 void TKelSpiritText::HeightChanged() {
   TKelControl::HeightChanged();
   if (!FAutoSizeCheck) return;
   if (FBitmap && FBitmap->Bitmap().height() != FHeight) Redraw();
-  if (FAutoSize != 0 && FHeight != MeasuredSize().height()) {
-    FAutoSize = 0;
-    RefreshProps({QStringLiteral("AutoSize")});
-  }
+  if (FAutoSize != 0 && FHeight != MeasuredSize().height()) FAutoSize = 0;
 }
 
 void TKelSpiritText::SetName(const QString& value) {
   if (FText.isEmpty() || FText == FName) SetText(value);
   TKelControl::SetName(value);
-  RefreshProps({QStringLiteral("Text")});
 }
 
 // ================================================================ image-text
 
-TKelSpiritImageText::~TKelSpiritImageText() { SetTextItem(nullptr); }
+TKelSpiritImageText::~TKelSpiritImageText() { UnlinkResource(); }
 
 void TKelSpiritImageText::ResetData() {
-  if (FItem) {
-    FItem->SpiritImageTextList().removeAll(this);
-    FItem = nullptr;
-  }
+  UnlinkResource();
+  FItem = TKelResLink();
   TKelSpiritText::ResetData();
+}
+
+void TKelSpiritImageText::VisitFields(TKelFieldVisitor& v) {
+  TKelSpiritText::VisitFields(v);
+  v.Field("TxtResID", FItem);
+}
+
+void TKelSpiritImageText::UnlinkResource() {
+  if (TKelResLife* item = FLinked.Live())
+    static_cast<TKelTxtResRef*>(item)->SpiritImageTextList().removeAll(this);
+  FLinked = TKelResLink();
+}
+
+void TKelSpiritImageText::RelinkResource() {
+  TKelResLife* item = FItem.Live();
+  if (item == FLinked.Live()) return;
+  UnlinkResource();
+  if (!item) return;
+  FLinked = FItem;
+  QList<TKelSpirit*>& users = static_cast<TKelTxtResRef*>(item)->SpiritImageTextList();
+  if (!users.contains(this)) users.append(this);
 }
 
 void TKelSpiritImageText::SetName(const QString& value) { TKelControl::SetName(value); }
 
-void TKelSpiritImageText::SetIsEdited(bool value) {
-  TKelSpiritText::SetIsEdited(value);
-  TKelProject* project = Project();
-  if (FItem && project && project->Observers().ResWindow)
-    project->Observers().ResWindow->TextItemUsersChanged(FItem);
-}
-
 int TKelSpiritImageText::GetDefaultWidth() const { return CurrentSpiritDefaults().ImgTxtWidth; }
 int TKelSpiritImageText::GetDefaultHeight() const { return CurrentSpiritDefaults().ImgTxtHeight; }
 
-int TKelSpiritImageText::TxtResID() const { return FItem ? FItem->ResID() : 0; }
+int TKelSpiritImageText::TxtResID() const {
+  const TKelTxtResRef* item = TextItem();
+  return item ? item->ResID() : 0;
+}
 
 void TKelSpiritImageText::SetTxtResID(int value) {
   if (value <= 0) throw InvalidValueError(QStringLiteral("resource ID must be positive"));
   TKelResLookup* lookup = ResLookup();
   TKelTxtResRef* item = lookup ? lookup->TextItemByID(value) : nullptr;
-  if (!item) {
-    ShowKelMsg(QStringLiteral("InvSpirit_ResIDNotExist"));
-    return;
-  }
+  if (!item) throw TKelRefusal(QStringLiteral("InvSpirit_ResIDNotExist"));
   SetTextItem(item);
 }
 
 void TKelSpiritImageText::SetTextItem(TKelTxtResRef* item) {
-  if (FItem && FItem != item) FItem->SpiritImageTextList().removeAll(this);
-  FItem = item;
+  Touch();
+  FItem = TKelResLink(item);
+  RelinkResource();
   if (!item) return;
-  if (!item->SpiritImageTextList().contains(this)) item->SpiritImageTextList().append(this);
   FFontSize = std::max(1, item->FontSize());
   FFontBold = item->FontBold();
   FFontColor = static_cast<int>(item->FontColor() & 0xFFFFFF);
@@ -551,10 +628,12 @@ void TKelSpiritImageText::SetTextItem(TKelTxtResRef* item) {
   FText = item->Text();
   ApplyAutoSize();
   Redraw();
-  RefreshRows();
 }
 
-void TKelSpiritImageText::ForgetTextItem() { FItem = nullptr; }
+void TKelSpiritImageText::ForgetTextItem() {
+  FItem = TKelResLink();
+  FLinked = TKelResLink();
+}
 
 // ================================================================ panel
 
@@ -566,6 +645,14 @@ void TKelSpiritPanel::ResetData() {
   FTransparent = 0;
 }
 
+void TKelSpiritPanel::VisitFields(TKelFieldVisitor& v) {
+  TKelControl::VisitFields(v);
+  v.Field("Align", FAlign);
+  v.Field("SizeMode", FSizeMode);
+  v.Field("Size", FSize);
+  v.Field("Transparent", FTransparent);
+}
+
 void TKelSpiritPanel::Relayout() {
   TKelProject* project = Project();
   if (project && FLayer) project->LayoutPanels(FLayer);
@@ -573,23 +660,27 @@ void TKelSpiritPanel::Relayout() {
 
 void TKelSpiritPanel::SetAlign(int value) {
   CheckRange(value, 0, 3);
+  Touch();
   FAlign = value;
   Relayout();
 }
 
 void TKelSpiritPanel::SetSizeMode(int value) {
   CheckRange(value, 0, 2);
+  Touch();
   FSizeMode = value;
   Relayout();
 }
 
 void TKelSpiritPanel::SetSize(int value) {
   if (value < 0) throw InvalidValueError(QStringLiteral("negative panel size"));
+  Touch();
   FSize = value;
   Relayout();
 }
 
 void TKelSpiritPanel::SetTransparent(int value) {
+  Touch();
   FTransparent = value;
   Redraw();
 }

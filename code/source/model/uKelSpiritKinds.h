@@ -5,10 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include "model/uKelResRef.h"
 #include "model/uKelSpirit.h"
-
-class TKelImgResRef;
-class TKelTxtResRef;
 
 // Sizes and font the spirits take from the program settings: section
 // "System" of the configuration ("DefNullSpiritSize_*") and of the local
@@ -38,15 +36,19 @@ class TKelSpiritImage : public TKelControl {
 
   int SpiritType() const override { return stImage; }
   void ResetData() override;
-  void SetIsEdited(bool value) override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
 
   int ImgResID() const;
   void SetImgResID(int value);
-  TKelImgResRef* ImageItem() const { return FItem; }
+  // The item shown, null without one (or when it no longer exists).
+  TKelImgResRef* ImageItem() const { return static_cast<TKelImgResRef*>(FItem.Live()); }
   // Sets the item directly (resource windows, pasting); null leaves the spirit without one.
   void SetImageItem(TKelImgResRef* item);
   // The item is being freed: forget it without touching its user list.
   void ForgetImageItem();
+  // The item took another ID: a Resource-mode size follows it (the size
+  // parent field holds the resource ID in that mode).
+  void ImageItemIDChanged();
 
   int GetDefaultWidth() const override;
   int GetDefaultHeight() const override;
@@ -55,21 +57,27 @@ class TKelSpiritImage : public TKelControl {
   void Redraw() override;
   // Renders the resource into the bitmap item.
   virtual void DrawFrame();
+  // Resource mode (2) resizes the spirit to its resource. While a scene is
+  // loading the files hold the mode the user chose: a spirit whose stored
+  // size differs is resized, marked edited and noted (TKelProject::LoadAdjusted).
   void SetSizeCalcMode(int value) override;
+  bool SizeModeChangesSize(int value) const override;
 
  protected:
   void WidthChanged() override;
   void HeightChanged() override;
-  bool CanSetSizeCalcMode(int value) override;
   void ApplySizeCalcMode() override;
   void RecalcSizeRelaWidth() override;
   void RecalcSizeRelaHeight() override;
+  void UnlinkResource() override;
+  void RelinkResource() override;
   // The picture of the item, or a null image when none can be shown.
   QImage SourcePicture() const;
   bool HasUsableItem() const;
   void ResourceSizeCheck();
 
-  TKelImgResRef* FItem = nullptr;
+  TKelResLink FItem;
+  TKelResLink FLinked;  // the item whose user list holds this spirit
 };
 
 class TKelSpiritMultiFrame : public TKelSpiritImage {
@@ -80,6 +88,7 @@ class TKelSpiritMultiFrame : public TKelSpiritImage {
   explicit TKelSpiritMultiFrame(QObject* owner = nullptr) : TKelSpiritImage(owner) {}
   int SpiritType() const override { return stMultiFrame; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   int Frame() const { return FFrame; }
   void SetFrame(int value);
   void DrawFrame() override;
@@ -96,6 +105,7 @@ class TKelSpiritNumber : public TKelSpiritImage {
   explicit TKelSpiritNumber(QObject* owner = nullptr) : TKelSpiritImage(owner) {}
   int SpiritType() const override { return stNumber; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   QString FrameText() const { return FFrameText; }
   void SetFrameText(const QString& value);
   void DrawFrame() override;
@@ -117,6 +127,7 @@ class TKelSpirit9Grid : public TKelSpiritImage {
   explicit TKelSpirit9Grid(QObject* owner = nullptr) : TKelSpiritImage(owner) {}
   int SpiritType() const override { return st9Grid; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   int LeftEdge() const { return FLeft; }
   void SetLeftEdge(int value) { SetEdge(FLeft, value); }
   int TopEdge() const { return FTop; }
@@ -165,6 +176,7 @@ class TKelSpiritText : public TKelControl {
   explicit TKelSpiritText(QObject* owner = nullptr) : TKelControl(owner) {}
   int SpiritType() const override { return stText; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   void SetName(const QString& value) override;
 
   QString Text() const { return FText; }
@@ -234,19 +246,24 @@ class TKelSpiritImageText : public TKelSpiritText {
   ~TKelSpiritImageText() override;
   int SpiritType() const override { return stImageText; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   void SetName(const QString& value) override;
-  void SetIsEdited(bool value) override;
   int GetDefaultWidth() const override;
   int GetDefaultHeight() const override;
 
   int TxtResID() const;
   void SetTxtResID(int value);
-  TKelTxtResRef* TextItem() const { return FItem; }
+  TKelTxtResRef* TextItem() const { return static_cast<TKelTxtResRef*>(FItem.Live()); }
   void SetTextItem(TKelTxtResRef* item);
   void ForgetTextItem();
 
+ protected:
+  void UnlinkResource() override;
+  void RelinkResource() override;
+
  private:
-  TKelTxtResRef* FItem = nullptr;
+  TKelResLink FItem;
+  TKelResLink FLinked;  // the item whose user list holds this spirit
 };
 
 class TKelSpiritPanel : public TKelControl {
@@ -263,6 +280,7 @@ class TKelSpiritPanel : public TKelControl {
   explicit TKelSpiritPanel(QObject* owner = nullptr) : TKelControl(owner) {}
   int SpiritType() const override { return stPanel; }
   void ResetData() override;
+  void VisitFields(TKelFieldVisitor& visitor) override;
   int Align() const { return FAlign; }
   void SetAlign(int value);
   int SizeMode() const { return FSizeMode; }
@@ -272,7 +290,6 @@ class TKelSpiritPanel : public TKelControl {
   int Transparent() const { return FTransparent; }
   void SetTransparent(int value);
   void Redraw() override;
-  void LocationSync() override {}  // panels are placed by the layout only
 
  protected:
   void LayerChanged(TKelLayer* oldLayer, TKelLayer* newLayer) override;

@@ -60,8 +60,9 @@ class TKelFileRes : public TKelRes {
 
   TKelFileResItem* FileItem(int index) const { return static_cast<TKelFileResItem*>(Item(index)); }
 
- protected:
-  virtual TKelFileResItem* NewItem() = 0;
   // The kind's assign (copy and load); returns whether it loaded.
   virtual bool AssignFile(TKelFileResItem* item, const QString& source, const QString& folder) = 0;
+
+ protected:
+  virtual TKelFileResItem* NewItem() = 0;
 };

@@ -25,13 +25,13 @@ TKelImgResItem::~TKelImgResItem() {
 void TKelImgResItem::NotifyUsers() {
   const QList<TKelSpirit*> users = FUsers;
   for (TKelSpirit* spirit : users)
-    if (auto* image = qobject_cast<TKelSpiritImage*>(spirit)) image->SetImgResID(ID());
+    if (auto* image = qobject_cast<TKelSpiritImage*>(spirit)) image->SetImageItem(this);
 }
 
 void TKelImgResItem::NotifyNumberUsers() {
   const QList<TKelSpirit*> users = FUsers;
   for (TKelSpirit* spirit : users)
-    if (auto* number = qobject_cast<TKelSpiritNumber*>(spirit)) number->SetImgResID(ID());
+    if (auto* number = qobject_cast<TKelSpiritNumber*>(spirit)) number->SetImageItem(this);
 }
 
 void TKelImgResItem::ZeroSize() {
@@ -39,10 +39,14 @@ void TKelImgResItem::ZeroSize() {
   FHorzFrameCount = FVertFrameCount = FTotalFrameCount = 0;
 }
 
-void TKelImgResItem::SetID(int value) {
-  TKelResItem::SetID(value);
-  for (TKelSpirit* spirit : FUsers)
-    if (spirit->Selected()) spirit->RefreshProps({QStringLiteral("ImgResID")});
+// The spirits showing the item write its new ID into their layer files: they
+// are marked edited, or the next save would keep the old number and show
+// another picture after reopening.
+void TKelImgResItem::IDChanged() {
+  for (TKelSpirit* spirit : FUsers) {
+    if (auto* image = qobject_cast<TKelSpiritImage*>(spirit)) image->ImageItemIDChanged();
+    spirit->SetIsEdited(true);
+  }
 }
 
 bool TKelImgResItem::LoadContent() { return LoadFromFile(CurFile); }

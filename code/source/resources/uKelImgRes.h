@@ -15,7 +15,8 @@ class TKelImgResItem : public TKelFileResItem, public TKelImgResRef {
 
   QString ClassName() const override { return QStringLiteral("TKelImgResItem"); }
 
-  void SetID(int value) override;
+  void IDChanged() override;
+  QList<TKelSpirit*> Users() const override { return FUsers; }
   bool LoadContent() override;
   bool Clear() override;
 

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "model/uKelBase.h"
 #include "model/uKelDraw.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
@@ -211,43 +212,38 @@ void TKelResItem::SetProp(const QString& name, const QString& text) {
 
 QString TKelResItem::PropText(const QString& name) const { return GetProp(name).toString(); }
 
-void TKelResItem::SetID(int value) {
+void TKelResItem::CheckID(int value) {
   if (value <= 0) throw InvalidValueError(QString::number(value));
-  if (value >= 10000) {
-    ShowError({ResMsg("InvRes_IdOversize")});
-    return;
-  }
+  if (value >= 10000) throw TKelRefusal(QStringLiteral("InvRes_IdOversize"));
+}
+
+void TKelResItem::SetID(int value) {
+  CheckID(value);
   if (FID == -1) {
     FID = value;
     DrawCaption();
     return;
   }
   if (value == FID || !FCollection) return;
-  ChangeID(value);
+  ChangeID(value, icExchange);
 }
 
-void TKelResItem::ChangeID(int value) {
+bool TKelResItem::TargetHasContent(int value) const {
+  const TKelResItem* other = FCollection ? FCollection->ItemByID(value) : nullptr;
+  return other && other != this && !other->Empty();
+}
+
+void TKelResItem::ChangeID(int value, TIDChange how) {
+  CheckID(value);
   TKelRes* res = FCollection;
+  if (!res || value == FID) return;
   if (res->Count() < value) {
     while (res->Count() < value) res->AppendBlank();
     res->UpdateScrollHeight();
   }
   TKelResItem* other = res->ItemByID(value);
-  if (other->Empty()) {
-    res->ExchangeItems(this, other);
-  } else {
-    const int answer = AskChangeID({ResMsg("Ask_ChangeID1"), ResMsg("Ask_ChangeID2"),
-                                    ResMsg("Ask_ChangeID3"), ResMsg("Ask_ChangeID4")});
-    if (answer == mrOverwrite) {
-      other->Clear();
-      res->ExchangeItems(this, other);
-    } else if (answer == mrExchange) {
-      res->ExchangeItems(this, other);
-    } else {
-      return;
-    }
-  }
-  if (res->AnchorItem) res->ScrollToItem(res->AnchorItem);
+  if (how == icOverwrite) other->Clear();
+  res->ExchangeItems(this, other);
 }
 
 // ---------------------------------------------------------------- collection
@@ -558,6 +554,22 @@ void TKelRes::ExchangeItems(TKelResItem* a, TKelResItem* b) {
   b->DrawCaption();
   PlaceItem(a);
   PlaceItem(b);
+  a->IDChanged();
+  b->IDChanged();
+}
+
+QList<TKelResItem*> TKelRes::TakeEmptyTail(int count) {
+  QList<TKelResItem*> taken;
+  while (FItems.size() > count && FItems.last()->Empty()) {
+    TKelResItem* item = FItems.takeLast();
+    DeselectItem(item);
+    if (AnchorItem == item) AnchorItem = nullptr;
+    FVisible.removeAll(item);
+    FLayers.Remove(item);
+    taken.prepend(item);
+  }
+  if (!taken.isEmpty()) UpdateScrollHeight();
+  return taken;
 }
 
 void TKelRes::MoveForward(int count, const QString& waitText) {

@@ -20,6 +20,7 @@
 
 class QDomElement;
 class TKelRes;
+class TKelSpirit;
 struct TSettRes_Class;
 
 // The names one resource kind uses for its files, keys and messages.
@@ -53,9 +54,24 @@ class TKelResItem : public TKelBitmap {
 
   int ID() const { return FID; }
   // The ID setter: refuses 0 and below (InvalidValueError) and 10000 and
-  // above (message), otherwise moves the item to that position, asking
-  // whether to overwrite or exchange when the position holds content.
+  // above (TKelRefusal, "InvRes_IdOversize"). An item without an ID takes
+  // the value; otherwise the item moves to that position and the item
+  // there takes its old one (ChangeID with icExchange). Whether to exchange
+  // or overwrite is the user's choice: the view asks when TargetHasContent
+  // and calls ChangeID (through TResIDChangeCmd) with the answer.
   virtual void SetID(int value);
+  enum TIDChange { icExchange, icOverwrite };
+  // Whether the position `value` holds an item with content.
+  bool TargetHasContent(int value) const;
+  // Moves the item to `value` (checked as by SetID), growing the list with
+  // empty items when it is shorter; the item there takes the old ID, and
+  // is emptied first with icOverwrite.
+  void ChangeID(int value, TIDChange how);
+  // After the item took another ID: the objects that follow the item
+  // (spirits showing it) must be saved again.
+  virtual void IDChanged() {}
+  // The spirits that show the item (image and text items).
+  virtual QList<TKelSpirit*> Users() const { return {}; }
   QString Name() const { return FName; }
   void SetName(const QString& value);
   QString Description;
@@ -111,7 +127,7 @@ class TKelResItem : public TKelBitmap {
  protected:
   void SetEmpty(bool value) { FEmpty = value; }
   static int ToInt(const QString& text);  // raises InvalidValueError
-  void ChangeID(int value);
+  static void CheckID(int value);
 
  private:
   int FID = -1;
@@ -207,6 +223,12 @@ class TKelRes {
   void ClearSelected();
   void DestroyTail();
   virtual void ExchangeItems(TKelResItem* a, TKelResItem* b);
+  // Takes empty items off the end until the list is `count` long and hands
+  // them to the caller (an undone ID change keeps the items it appended, to
+  // put the same ones back on redo with AddItem).
+  QList<TKelResItem*> TakeEmptyTail(int count);
+  // Tells the host that items changed places (OnItemsMoved).
+  void ItemsMoved() { Fire(OnItemsMoved); }
   void MoveForward(int count, const QString& waitText);
   void MoveBackward(int count, const QString& waitText);
 

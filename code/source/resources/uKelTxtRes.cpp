@@ -27,7 +27,12 @@ void TKelTxtResItem::StyleChanged() {
   // Image-text spirits showing this text re-read it.
   const QList<TKelSpirit*> users = FUsers;
   for (TKelSpirit* spirit : users)
-    if (auto* text = qobject_cast<TKelSpiritImageText*>(spirit)) text->SetTxtResID(ID());
+    if (auto* text = qobject_cast<TKelSpiritImageText*>(spirit)) text->SetTextItem(this);
+}
+
+// Image-text spirits write the text's new ID into their layer files.
+void TKelTxtResItem::IDChanged() {
+  for (TKelSpirit* spirit : FUsers) spirit->SetIsEdited(true);
 }
 
 void TKelTxtResItem::SetText(const QString& value) {

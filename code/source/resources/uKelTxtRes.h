@@ -34,6 +34,8 @@ class TKelTxtResItem : public TKelResItem, public TKelTxtResRef {
   bool Redraw() const { return FRedraw; }
   void SetRedraw(bool value);
 
+  void IDChanged() override;
+  QList<TKelSpirit*> Users() const override { return FUsers; }
   void DrawThumb() override;
   bool LoadContent() override;
   bool Clear() override;

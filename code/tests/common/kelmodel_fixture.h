@@ -1,23 +1,25 @@
 #pragma once
-// A scene to test the design model against: a project with the shipped class
-// descriptions loaded (so default names and option/event values are real), a
-// message recorder (texts are the message keys: no language tables), fake
-// resource items, and recorders of every notification the model sends.
+// A scene to test the design model against: a scene document whose project
+// has the shipped class descriptions loaded (so default names and
+// option/event values are real), a message recorder (texts are the message
+// keys: no language tables), fake resource items, and a recorder of what the
+// document tells its views.
 #include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
-#include "model/uKelObservers.h"
 #include "model/uKelProject.h"
 #include "model/uKelResRef.h"
 #include "model/uKelSpirit.h"
 #include "model/uKelSpiritKinds.h"
+#include "model/uSceneDocument.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
@@ -89,40 +91,37 @@ class TFakeResLookup : public TKelResLookup {
   QMap<int, TKelTxtResRef*> texts;
 };
 
-// Records what the model tells the windows.
-class TModelRecorder : public TKelPropListObserver,
-                       public TKelTreeObserver,
-                       public TKelToolbarObserver,
-                       public TKelDesignObserver,
-                       public TKelScriptObserver,
-                       public TKelResWindowObserver {
+// Records what the document tells the views.
+class TSceneRecorder {
  public:
-  void RefreshProps(TKelUI*, const QStringList& names) override { refreshed << names; }
-  void RefreshEvent(TKelUI*, const QString& name) override { refreshedEvents << name; }
-  void DesignEditedChanged(bool edited) override { designEdited = edited; }
-  void SelectionChanged() override { ++selectionChanges; }
-  void LoadChanged() override { ++loadChanges; }
-  void CenterOn(const QPointF& p) override { centre = p; }
-  void SpiritIdChanged(int oldId, int newId) override { idChanges << qMakePair(oldId, newId); }
-  void ProjectPathChanged(const QString& oldDir, const QString& newDir) override {
-    pathChanges << qMakePair(oldDir, newDir);
+  explicit TSceneRecorder(TSceneDocument& doc) {
+    QObject::connect(&doc, &TSceneDocument::Changed, [this](const TSceneChange& c) { changes << c; });
+    QObject::connect(&doc, &TSceneDocument::SelectionChanged, [this] { ++selectionChanges; });
+    QObject::connect(&doc, &TSceneDocument::EditedChanged, [this](bool e) { edited = e; });
   }
-  void ImageItemUsersChanged(TKelImgResRef*) override { ++imageItemChanges; }
+  // The changes of one kind, in the order they came.
+  QList<TSceneChange> Of(TSceneChange::TKind kind) const {
+    QList<TSceneChange> list;
+    for (const TSceneChange& c : changes)
+      if (c.Kind == kind) list << c;
+    return list;
+  }
+  QList<TSceneChange> changes;
+  int selectionChanges = 0;
+  bool edited = false;
+};
 
-  QStringList refreshed, refreshedEvents;
-  bool designEdited = false;
-  int selectionChanges = 0, loadChanges = 0, imageItemChanges = 0;
-  QPointF centre;
-  QList<QPair<int, int>> idChanges;
-  QList<QPair<QString, QString>> pathChanges;
+// The project of the fixture's document, used like the owning pointer it was.
+struct TProjectRef {
+  TKelProject* p;
+  TKelProject* operator->() const { return p; }
+  TKelProject& operator*() const { return *p; }
+  TKelProject* get() const { return p; }
 };
 
 class TKelModelFixture {
  public:
   TKelModelFixture() {
-    descriptions = std::make_unique<TSettingSpirit>(qEnvironmentVariable("QX_PROGRAM_SOURCE") +
-                                                    "/System/KelClass/KelUI/");
-    App().Spirit = descriptions.get();
     SpiritDefaults() = TKelSpiritDefaults();
     SpiritDefaults().ImageWidth = 64;
     SpiritDefaults().ImageHeight = 48;
@@ -130,21 +129,13 @@ class TKelModelFixture {
     SpiritDefaults().ImgTxtHeight = 24;
     SetResLookup(&lookup);
     SetProjectState(psNone);
-    project = std::make_unique<TKelProject>();
-    TKelObservers& o = project->Observers();
-    o.PropList = &rec;
-    o.Tree = &rec;
-    o.Toolbar = &rec;
-    o.Design = &rec;
-    o.Script = &rec;
-    o.ResWindow = &rec;
     project->SetAutoRebuild(false);
     project->SetScreenWidth(640);
     project->SetScreenHeight(480);
     project->SetAutoRebuild(true);
   }
   ~TKelModelFixture() {
-    project.reset();
+    doc.reset();
     SetResLookup(nullptr);
     App().Spirit = nullptr;
   }
@@ -166,6 +157,16 @@ class TKelModelFixture {
     return c;
   }
 
+  // The message key of a refusal `edit` raises, empty when it went through.
+  static QString RefusalOf(const std::function<void()>& edit) {
+    try {
+      edit();
+    } catch (const TKelRefusal& e) {
+      return e.Key;
+    }
+    return QString();
+  }
+
   QStringList Keys() const {
     QStringList keys;
     for (const auto& e : messages.Entries()) keys << e.lines.join(QLatin1Char('|'));
@@ -173,8 +174,17 @@ class TKelModelFixture {
   }
 
   TScopedScriptedMessages messages;
-  std::unique_ptr<TSettingSpirit> descriptions;
+  std::unique_ptr<TSettingSpirit> descriptions = LoadDescriptions();
   TFakeResLookup lookup;
-  TModelRecorder rec;
-  std::unique_ptr<TKelProject> project;
+  std::unique_ptr<TSceneDocument> doc = std::make_unique<TSceneDocument>();
+  TProjectRef project{doc->Project()};
+  TSceneRecorder rec{*doc};
+
+ private:
+  static std::unique_ptr<TSettingSpirit> LoadDescriptions() {
+    auto loaded = std::make_unique<TSettingSpirit>(qEnvironmentVariable("QX_PROGRAM_SOURCE") +
+                                                   "/System/KelClass/KelUI/");
+    App().Spirit = loaded.get();
+    return loaded;
+  }
 };

@@ -9,6 +9,7 @@
 #include "common/scene_fixture.h"
 #include "design/ui/uUIDesign.h"
 #include "model/uKelBitmap.h"
+#include "model/uSceneDocument.h"
 #include "model/uKelResRef.h"
 #include "model/ui/uKelFrame.h"
 #include "model/ui/uKelImgView.h"
@@ -68,6 +69,8 @@ struct TWindowFixture : TSceneFixture {
 
   bool New() {
     const bool ok = window->NewProject();
+    // The project is named after its folder, as the project commands make it.
+    window->Project()->SetName(QFileInfo(QDir::cleanPath(project)).fileName());
     SetProjectState(psNew);
     QCoreApplication::processEvents();
     return ok;
@@ -80,6 +83,7 @@ struct TWindowFixture : TSceneFixture {
     return window->Canvas()->mapFromScene(canvasPoint);
   }
   TKelProject& P() const { return *window->Project(); }
+  TSceneDocument& D() const { return *window->Document(); }
 
   TFakeLookup lookup;
   QTabWidget tabs;
@@ -97,8 +101,8 @@ class TestUIDesign : public QObject {
     TWindowFixture fx;
     QVERIFY(fx.New());
     QVERIFY(fx.window->isVisible());
-    QCOMPARE(fx.P().Selection().Count(), 1);
-    QCOMPARE(fx.P().Selection()[0], &fx.P());
+    QCOMPARE(fx.D().Selection().Count(), 1);
+    QCOMPARE(fx.D().Selection()[0], &fx.P());
     QVERIFY(!fx.window->IsEdited());
 
     fx.Key(Qt::Key_L, Qt::AltModifier);
@@ -154,17 +158,17 @@ class TestUIDesign : public QObject {
     fx.P().SetScreenHeight(480);
     fx.Key(Qt::Key_L, Qt::AltModifier);
     TKelSpirit* spirit = AddSpirit(fx.P(), fx.P().CurrentLayer(), stPanel);
-    fx.P().SelectOnly(&fx.P());
+    fx.D().SelectOnly(&fx.P());
     QCoreApplication::processEvents();
     QWidget* viewport = fx.window->Canvas()->viewport();
     const QPoint inside = fx.ViewPoint(spirit->CanvasRect().center());
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, inside);
-    QCOMPARE(fx.P().Selection().Count(), 1);
-    QCOMPARE(fx.P().Selection()[0], spirit);
+    QCOMPARE(fx.D().Selection().Count(), 1);
+    QCOMPARE(fx.D().Selection()[0], spirit);
 
     const QPoint outside = fx.ViewPoint(QPointF(spirit->CanvasRect().right() + 50, 5));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, outside);
-    QCOMPARE(fx.P().Selection()[0], &fx.P());
+    QCOMPARE(fx.D().Selection()[0], &fx.P());
   }
 
   void draggingTheFrameResizesTheSpirit() {
@@ -175,7 +179,7 @@ class TestUIDesign : public QObject {
     fx.Key(Qt::Key_L, Qt::AltModifier);
     auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage, 100, 100, 80, 60));
     spirit->SetCanDragSize(1);
-    fx.P().SelectOnly(spirit);
+    fx.D().SelectOnly(spirit);
     QCoreApplication::processEvents();
     TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
     QVERIFY(frame);
@@ -219,9 +223,7 @@ class TestUIDesign : public QObject {
     TKelSpirit* image = AddSpirit(fx.P(), layer, stImage, 10, 20, 50, 40);
     TKelSpirit* panel = AddSpirit(fx.P(), layer, stPanel);
     const QRect panelBefore(panel->X(), panel->Y(), panel->Width(), panel->Height());
-    fx.P().Selection().Clear();
-    fx.P().Selection().Add(panel);
-    fx.P().Selection().Add(image);
+    fx.D().Select({panel, image});
     fx.Key(key, Qt::KeyboardModifiers(mods));
     QCOMPARE(QRect(image->X(), image->Y(), image->Width(), image->Height()), expected);
     QCOMPARE(QRect(panel->X(), panel->Y(), panel->Width(), panel->Height()), panelBefore);
@@ -235,10 +237,10 @@ class TestUIDesign : public QObject {
     fx.window->SetImageChooser([] { return QList<int>{2, 5, 7}; });
     fx.Key(Qt::Key_I, Qt::AltModifier);  // no layer yet: one is made first
     QCOMPARE(fx.P().RealLayerCount(), 1);
-    QCOMPARE(fx.P().Selection().Count(), 3);
-    auto* first = qobject_cast<TKelSpiritImage*>(fx.P().Selection()[0]);
+    QCOMPARE(fx.D().Selection().Count(), 3);
+    auto* first = qobject_cast<TKelSpiritImage*>(fx.D().Selection()[0]);
     for (int i = 0; i < 3; ++i) {
-      auto* s = qobject_cast<TKelSpiritImage*>(fx.P().Selection()[i]);
+      auto* s = qobject_cast<TKelSpiritImage*>(fx.D().Selection()[i]);
       QVERIFY(s);
       QCOMPARE(s->X(), first->X() + 20 * i);
       QCOMPARE(s->Y(), first->Y() + 20 * i);
@@ -268,7 +270,7 @@ class TestUIDesign : public QObject {
     QVERIFY(fx.window->findChild<QAction*>("actSpirit_AddImage")->isEnabled());
     QVERIFY(!fx.window->findChild<QAction*>("actSpirit_AddImageText")->isEnabled());
     fx.Key(Qt::Key_I, Qt::AltModifier);
-    QCOMPARE(fx.P().Selection().Count(), 1);
+    QCOMPARE(fx.D().Selection().Count(), 1);
   }
 
   void doubleClickOpensEventOrEditor() {
@@ -279,25 +281,33 @@ class TestUIDesign : public QObject {
     fx.Key(Qt::Key_L, Qt::AltModifier);
     TKelSpirit* image = AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage);
     TKelSpirit* panel = AddSpirit(fx.P(), fx.P().CurrentLayer(), stPanel);
-    fx.P().SelectOnly(image);
+    fx.D().SelectOnly(image);
     fx.window->CanvasDoubleClicked();
     QCOMPARE(event.count(), 1);
     QCOMPARE(event[0][1].toString(), QString("MouseDown"));
-    fx.P().SelectOnly(panel);
+    fx.D().SelectOnly(panel);
     fx.window->CanvasDoubleClicked();
     QCOMPARE(editor.count(), 1);
   }
 
-  void canvasGrowsTheSceneToItsSize() {
+  // The canvas fills a view larger than the scene, with the scene in its
+  // middle; the scene keeps the size the user set.
+  void canvasFillsTheViewSceneKeepsItsSize() {
     TWindowFixture fx;
     QVERIFY(fx.New());
     fx.P().SetScreenWidth(640);
     fx.P().SetSceneWidth(800);
+    fx.P().SetSceneHeight(560);
     fx.tabs.resize(1600, 900);
     QCoreApplication::processEvents();
     fx.window->CanvasResized();
-    QVERIFY(fx.window->Canvas()->ViewportWidth() > 800);
-    QCOMPARE(fx.P().SceneWidth(), fx.window->Canvas()->ViewportWidth());
+    TKelImgView* view = fx.window->Canvas();
+    QVERIFY(view->ViewportWidth() > 800);
+    QCOMPARE(fx.P().SceneWidth(), 800);
+    QCOMPARE(fx.P().SceneHeight(), 560);
+    const QRectF shown = view->sceneRect();
+    QCOMPARE(shown.width(), double(view->ViewportWidth()));
+    QCOMPARE(shown.center().x(), 400.0);  // the scene sits in the middle
   }
 
   void hintShowsScreenCoordinatesAndWheelScrolls() {
@@ -307,6 +317,7 @@ class TestUIDesign : public QObject {
     fx.P().SetScreenHeight(480);
     fx.P().SetSceneWidth(3000);
     fx.P().SetSceneHeight(3000);
+    fx.window->CanvasResized();
     QCoreApplication::processEvents();
     const int left = fx.P().ScreenLeft(), top = fx.P().ScreenTop();
     QCOMPARE(fx.window->PointerHint(QPointF(left + 20.7, top + 10.2)), QString("X:20 Y:10"));
@@ -318,6 +329,107 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 90);
   }
 
+  // Opening a project in a window larger than its scene changes nothing: not
+  // the scene size, not the files, not the game's data.
+  void openingInALargeWindowChangesNothing() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.P().SetSceneWidth(800);
+    fx.P().SetSceneHeight(560);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.window->SaveProject());
+    const QByteArray saved = fx.Read(fx.SaveFile("Project.xml"));
+    QVERIFY(saved.contains("\"SceneWidth\" Value=\"800\""));
+    QVERIFY(fx.window->CloseProject());
+    SetProjectState(psNone);
+
+    fx.tabs.resize(1600, 1000);
+    QCoreApplication::processEvents();
+    QVERIFY(fx.window->OpenProject(fx.project));
+    SetProjectState(psOpened);
+    fx.window->show();
+    QCoreApplication::processEvents();
+    fx.window->CanvasResized();
+    QVERIFY(fx.window->Canvas()->ViewportWidth() > 800);
+    QVERIFY(!fx.window->IsEdited());
+    QCOMPARE(fx.P().SceneWidth(), 800);
+    QVERIFY(fx.window->SaveProject());  // nothing to save
+    QCOMPARE(fx.Read(fx.SaveFile("Project.xml")), saved);
+    QVERIFY(fx.window->BuildOutput());
+    const QByteArray json = fx.Read(fx.project + "output/quolvex_Project.json");
+    QVERIFY2(json.contains("\"GameSceneWidth\": 800"), json.constData());
+    QVERIFY2(json.contains("\"GameSceneHeight\": 560"), json.constData());
+  }
+
+  void pressOnSpiritSelects_data() {
+    QTest::addColumn<QString>("before");  // selected spirits by letter
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("keys");    // "", "ctrl" or "alt"
+    QTest::addColumn<QString>("after");
+    QTest::newRow("plain on unselected") << "ab" << "c" << "" << "c";
+    QTest::newRow("plain on selected keeps group") << "ab" << "b" << "" << "ab";
+    QTest::newRow("ctrl adds") << "a" << "b" << "ctrl" << "ab";
+    QTest::newRow("ctrl removes") << "ab" << "a" << "ctrl" << "b";
+    QTest::newRow("ctrl on only selected keeps it") << "a" << "a" << "ctrl" << "a";
+    QTest::newRow("alt selects only") << "ab" << "a" << "alt" << "a";
+  }
+  void pressOnSpiritSelects() {
+    QFETCH(QString, before);
+    QFETCH(QString, clicked);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QMap<QChar, TKelSpirit*> s;
+    for (QChar ch : QString("abc")) s[ch] = AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage);
+    QList<TKelUI*> selected;
+    for (QChar ch : before) selected << s[ch];
+    fx.D().Select(selected);
+    const Qt::KeyboardModifiers mods = keys == "ctrl"  ? Qt::ControlModifier
+                                       : keys == "alt" ? Qt::AltModifier
+                                                       : Qt::NoModifier;
+    s[clicked[0]]->BitmapItem()->MouseDown(Qt::LeftButton, mods, QPointF());
+    fx.window->CanvasClicked();  // the click that follows the press keeps the selection
+    QString now;
+    for (QChar ch : QString("abc"))
+      if (s[ch]->Selected()) now += ch;
+    QCOMPARE(now, after);
+    QCOMPARE(s[clicked[0]]->BitmapItem()->FrameShown(), s[clicked[0]]->Selected());
+    s['a']->BitmapItem()->MouseDown(Qt::RightButton, Qt::NoModifier, QPointF());
+    QCOMPARE(now, after);  // any other button does nothing
+  }
+
+  // A drag moves every selected spirit except panels, and is one undo step.
+  void dragMovesTheSelectionAsOneStep() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelLayer* layer = fx.P().CurrentLayer();
+    TKelSpirit* a = AddSpirit(fx.P(), layer, stImage, 0, 0);
+    TKelSpirit* b = AddSpirit(fx.P(), layer, stImage, 200, 0);
+    TKelSpirit* panel = AddSpirit(fx.P(), layer, stPanel);
+    const int panelX = panel->X();
+    fx.D().Select({a, b, panel});
+    const int steps = fx.D().UndoStack()->count();
+    a->BitmapItem()->MouseDown(Qt::LeftButton, Qt::NoModifier, QPointF());
+    for (int d = 1; d <= 10; ++d)
+      a->BitmapItem()->UserMoved(QRectF(a->CanvasRect()).translated(1, d % 2 ? 1 : -1));
+    QCOMPARE(QPoint(a->X(), a->Y()), QPoint(10, 0));
+    QCOMPARE(QPoint(b->X(), b->Y()), QPoint(210, 0));
+    QCOMPARE(panel->X(), panelX);  // panels are placed by the layout only
+    QCOMPARE(fx.D().UndoStack()->count(), steps + 1);
+    fx.window->actEdit_Undo->trigger();
+    QCOMPARE(QPoint(a->X(), b->X()), QPoint(0, 200));
+    QCOMPARE(a->BitmapItem()->Location(), QRectF(a->CanvasRect()));  // the canvas follows
+    fx.window->actEdit_Redo->trigger();
+    QCOMPARE(QPoint(a->X(), b->X()), QPoint(10, 210));
+  }
+
   void selectionOrders() {
     TWindowFixture fx;
     QVERIFY(fx.New());
@@ -327,8 +439,7 @@ class TestUIDesign : public QObject {
     auto* b = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 10, 7));
     auto* c = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 20, 6));
     a->SetCoordParentID(c->ID());
-    fx.P().Selection().Clear();
-    for (TKelUI* o : QList<TKelUI*>{a, layer, c, b}) fx.P().Selection().Add(o);
+    fx.D().Select({a, layer, c, b});
     QCOMPARE(fx.window->SelectedByX(), (QList<TKelUI*>{b, c, a, layer}));
     QCOMPARE(fx.window->SelectedByY(), (QList<TKelUI*>{a, c, b, layer}));
     QCOMPARE(fx.window->SelectedByLayerOrder(), (QList<TKelUI*>{layer, a, b, c}));

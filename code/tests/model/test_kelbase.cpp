@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "common/kelmodel_fixture.h"
+#include "model/commands/uSceneCommands.h"
 
 class TestKelBase : public QObject {
   Q_OBJECT
@@ -23,8 +24,8 @@ class TestKelBase : public QObject {
     TKelModelFixture f;
     TKelSpirit* a = f.Image();
     f.Image();  // holds ID 2
-    f.messages.Clear();
-    const TSetPropResult r = SetPublishedProperty(a, "ID", value);
+    QStringList refusal;
+    const TSetPropResult r = SetPublishedProperty(a, "ID", value, &refusal);
     if (result == "ok") {
       QCOMPARE(r, TSetPropResult::Ok);
       QCOMPARE(a->ID(), value);
@@ -32,10 +33,10 @@ class TestKelBase : public QObject {
       QCOMPARE(f.project->SpiritByID(1), nullptr);  // the old entry is emptied
       QCOMPARE(f.project->RealSpiritCount(), 2);
     } else {
-      QCOMPARE(r, result == "invalid" ? TSetPropResult::InvalidValue : TSetPropResult::Ok);
+      QCOMPARE(r, result == "invalid" ? TSetPropResult::InvalidValue : TSetPropResult::Refused);
       QCOMPARE(a->ID(), 1);
       QCOMPARE(f.project->SpiritByID(1), a);
-      QCOMPARE(f.Keys(), result == "invalid" ? QStringList() : QStringList{result});
+      QCOMPARE(refusal, result == "invalid" ? QStringList() : QStringList{result});
     }
   }
 
@@ -44,15 +45,12 @@ class TestKelBase : public QObject {
     TKelLayer* one = f.project->NewLayer();
     TKelLayer* two = f.project->NewLayer();
     TKelSpirit* spirit = f.Image();
-    f.messages.Clear();
-    two->SetID(1);
-    QCOMPARE(f.Keys(), QStringList{"InvLayer_IDExist"});
+    QCOMPARE(f.RefusalOf([&] { two->SetID(1); }), QString("InvLayer_IDExist"));
     QCOMPARE(two->ID(), 2);
     spirit->SetID(5);
     spirit->SetID(2);  // a spirit may take a number a layer holds
     QCOMPARE(spirit->ID(), 2);
     QCOMPARE(f.project->LayerByID(1), one);
-    QCOMPARE(f.Keys(), QStringList{"InvLayer_IDExist"});
   }
 
   void DefaultNameFollowsId_data() {
@@ -127,23 +125,26 @@ class TestKelBase : public QObject {
     const QString second = spirit->EventValues()[1].section('=', 0, 0);
     spirit->SetEventValue(first, "");
     spirit->SetEventValue(second, "1");
-    f.project->SelectOnly(spirit);
-    f.rec.refreshedEvents.clear();
-    spirit->SetID(7);
+    f.rec.changes.clear();
+    QVERIFY(f.doc->Push(new TChangeIDCmd(*f.doc, spirit, 7)).Changed);
     QCOMPARE(spirit->EventValue(first), QString());
     QCOMPARE(spirit->EventValue(second), QString("7"));
-    QCOMPARE(f.rec.refreshedEvents, QStringList{second});
-    QCOMPARE(f.rec.idChanges, (QList<QPair<int, int>>{{1, 7}}));
+    // The views (and through them the script project) hear the old and new ID.
+    const QList<TSceneChange> ids = f.rec.Of(TSceneChange::IdChanged);
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(ids[0].Objects, QList<TKelUI*>{spirit});
+    QCOMPARE(ids[0].OldIDs, QList<int>{1});
+    QVERIFY(f.rec.Of(TSceneChange::Property).first().Touches("EventValues"));
   }
 
   void NameValueLists() {
     TKelModelFixture f;
     TKelSpirit* spirit = f.Image();
-    spirit->EventValues() = QStringList{"MouseDown=", "OnTimer=3"};
+    spirit->SetEventValues({"MouseDown=", "OnTimer=3"});
     QCOMPARE(spirit->EventValue("ontimer"), QString("3"));  // events ignore letter case
     spirit->SetEventValue("mousedown", "1");
     QCOMPARE(spirit->EventValues(), (QStringList{"MouseDown=1", "OnTimer=3"}));
-    spirit->OptionValues() = QStringList{"tag=a=b"};
+    spirit->SetOptionValues({"tag=a=b"});
     QCOMPARE(spirit->OptionValue("tag"), QString("a=b"));  // only the first '=' separates
     QCOMPARE(spirit->OptionValue("Tag"), QString());       // options match exactly
     spirit->SetOptionValue("new", "x");
@@ -172,13 +173,15 @@ class TestKelBase : public QObject {
     TKelGroup* group = spirit->Group();
     f.project->SetName("Game");
     for (TKelUI* o : QList<TKelUI*>{spirit, layer, group, f.project.get()}) o->SetIsEdited(false);
-    f.rec.designEdited = false;
+    f.doc->MarkSaved();
+    QVERIFY(!f.rec.edited);
 
+    // A mark outside the undo stack still leaves the scene unsaved.
     spirit->SetIsEdited(true);
     for (TKelUI* o : QList<TKelUI*>{spirit, layer, group, f.project.get()})
       QVERIFY2(o->GetShowText().endsWith(" *"), qPrintable(o->GetShowText()));
     QCOMPARE(f.project->GetShowText(), QString("Game *"));
-    QVERIFY(f.rec.designEdited);
+    QVERIFY(f.rec.edited);
 
     // Marking false never climbs.
     spirit->SetIsEdited(false);

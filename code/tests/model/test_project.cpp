@@ -5,33 +5,33 @@
 #include <QtTest>
 
 #include "common/kelmodel_fixture.h"
+#include "model/commands/uSceneCommands.h"
+#include "model/uKelScenePart.h"
 #include "shell/uProjectFolders.h"
 
 class TestProject : public QObject {
   Q_OBJECT
 
  private slots:
-  void SceneNeverNarrowerThanViewOrScreen_data() {
-    QTest::addColumn<int>("viewport");
+  // The scene keeps the size the user set: never below the screen, and
+  // never depending on the size of the designer's window.
+  void SceneNeverNarrowerThanScreen_data() {
     QTest::addColumn<int>("screen");
     QTest::addColumn<int>("scene");
     QTest::addColumn<int>("expected");
-    QTest::newRow("viewport wins") << 800 << 640 << 100 << 800;
-    QTest::newRow("screen wins") << 300 << 640 << 100 << 640;
-    QTest::newRow("value wins") << 800 << 640 << 1000 << 1000;
+    QTest::newRow("screen wins") << 640 << 100 << 640;
+    QTest::newRow("value wins") << 640 << 1000 << 1000;
   }
-  void SceneNeverNarrowerThanViewOrScreen() {
-    QFETCH(int, viewport);
+  void SceneNeverNarrowerThanScreen() {
     QFETCH(int, screen);
     QFETCH(int, scene);
     QFETCH(int, expected);
     TKelModelFixture f;
-    f.project->SetViewportSize(viewport, viewport);
     f.project->SetScreenWidth(screen);
     f.project->SetSceneWidth(scene);
     QCOMPARE(f.project->SceneWidth(), expected);
     f.project->SetSceneHeight(scene);
-    QCOMPARE(f.project->SceneHeight(), std::max({scene, viewport, 480}));
+    QCOMPARE(f.project->SceneHeight(), std::max(scene, 480));
   }
 
   void ScreenWidensScene() {
@@ -162,18 +162,18 @@ class TestProject : public QObject {
     TKelLayer* l1 = f.project->NewLayer();
     TKelLayer* l2 = f.project->NewLayer();
     TKelLayer* l3 = f.project->NewLayer();
-    l2->SetLayerOpen(false);
-    l2->SetLayerOpen(true);
+    f.doc->SetLayerOpen(l2, false);
+    f.doc->SetLayerOpen(l2, true);
     QCOMPARE(f.project->OpenLayers(), (QList<TKelLayer*>{l1, l2, l3}));
 
-    f.project->SetCurrentLayer(l2);
-    l2->SetLayerOpen(false);  // the right neighbour becomes current
-    QCOMPARE(f.project->CurrentLayer(), l3);
-    l3->SetLayerOpen(false);  // no right neighbour: the left one
-    QCOMPARE(f.project->CurrentLayer(), l1);
-    l1->SetLayerOpen(false);  // the last one: the project is selected
-    QCOMPARE(f.project->CurrentLayer(), nullptr);
-    QCOMPARE(f.project->Selection().List(), QList<TKelUI*>{f.project.get()});
+    f.doc->SetCurrentLayer(l2);
+    f.doc->SetLayerOpen(l2, false);  // the right neighbour becomes current
+    QCOMPARE(f.doc->CurrentLayer(), l3);
+    f.doc->SetLayerOpen(l3, false);  // no right neighbour: the left one
+    QCOMPARE(f.doc->CurrentLayer(), l1);
+    f.doc->SetLayerOpen(l1, false);  // the last one: the project is selected
+    QCOMPARE(f.doc->CurrentLayer(), nullptr);
+    QCOMPARE(f.doc->SelectedObjects(), QList<TKelUI*>{f.project.get()});
   }
 
   void ClosedLayerHasNoCanvasItems() {
@@ -196,19 +196,17 @@ class TestProject : public QObject {
     f.project->SetCurrentLayer(layer);
     auto* spirit = qobject_cast<TKelControl*>(f.Image());
     spirit->SetBelongGroupID(2);
-    f.project->Selection().Add(spirit);
     delete f.project->GroupByID(2);
     QCOMPARE(f.project->GroupByID(2), nullptr);
     QCOMPARE(spirit->BelongGroupID(), 0);
     delete spirit;
     QCOMPARE(f.project->SpiritByID(1), nullptr);
-    QCOMPARE(f.project->Selection().Count(), 0);
     QCOMPARE(layer->SpiritCount(), 0);
     delete layer;
     QCOMPARE(f.project->LayerByID(1), nullptr);
     QVERIFY(f.project->OpenLayers().isEmpty());
     QCOMPARE(f.project->CurrentLayer(), nullptr);
-    QVERIFY(f.project->NewImage());  // the project goes on working
+    QVERIFY(f.project->NewSpirit(stImage));  // the project goes on working
   }
 
   void ResetKeepsRunParameters() {
@@ -228,84 +226,74 @@ class TestProject : public QObject {
     QCOMPARE(f.project->TcpIP(), QString("10.0.0.1"));
   }
 
-  void CenterView_data() {
-    QTest::addColumn<int>("viewportHeight");
-    QTest::addColumn<QPointF>("centre");
-    // Scene 1000 x 1000, screen 640 x 480: ScreenTop 260.
-    QTest::newRow("low viewport shows the screen top") << 300 << QPointF(500, 150 + 260);
-    QTest::newRow("high viewport centres the scene") << 600 << QPointF(500, 500);
-  }
-  void CenterView() {
-    QFETCH(int, viewportHeight);
-    QFETCH(QPointF, centre);
-    TKelModelFixture f;
-    f.project->SetViewportSize(400, viewportHeight);
-    f.project->SetSceneWidth(1000);
-    f.project->SetSceneHeight(1000);
-    f.project->CenterView();
-    QCOMPARE(f.rec.centre, centre);
-  }
-
+  // A name no folder may have is refused at once; the folder itself is
+  // renamed when the project is saved, and what fails there is reported then.
   void RenameRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("key");
-    QTest::newRow("colon") << "a:b" << "RenamePrj_InvSign";
-    QTest::newRow("full stop") << "v1.2" << "RenamePrj_InvSign";
-    QTest::newRow("slash") << "a/b" << "RenamePrj_InvSign";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("游戏") << "RenamePrj_EnglishName";
-    QTest::newRow("folder exists") << "Taken" << "RenamePrj_RenDirFail";
-    QTest::newRow("blank") << "  " << "RenamePrj_RenDirFail";
+    QTest::addColumn<bool>("atSave");
+    QTest::newRow("colon") << "a:b" << "RenamePrj_InvSign" << false;
+    QTest::newRow("full stop") << "v1.2" << "RenamePrj_InvSign" << false;
+    QTest::newRow("slash") << "a/b" << "RenamePrj_InvSign" << false;
+    QTest::newRow("non-ASCII") << QString::fromUtf8("游戏") << "RenamePrj_EnglishName" << false;
+    QTest::newRow("folder exists") << "Taken" << "RenamePrj_RenDirFail" << true;
+    QTest::newRow("blank") << "  " << "RenamePrj_RenDirFail" << true;
   }
   void RenameRefused() {
     QFETCH(QString, name);
     QFETCH(QString, key);
+    QFETCH(bool, atSave);
     TKelModelFixture f;
     QTemporaryDir tmp;
     QDir().mkpath(tmp.path() + "/Game/save");
     QDir().mkpath(tmp.path() + "/Taken");
     SetProjectDir(tmp.path() + "/Game/");
     f.project->SetName("Game");
-    SetProjectState(psOpened);
-    f.project->SetName(name);
-    SetProjectState(psNone);
-    QCOMPARE(f.Keys(), QStringList{key});
-    QCOMPARE(f.project->Name(), QString("Game"));
+    QStringList refusal;
+    const TSetPropResult result = SetPublishedProperty(f.project.get(), "Name", name, &refusal);
+    if (!atSave) {
+      QCOMPARE(result, TSetPropResult::Refused);
+      QCOMPARE(refusal, QStringList{key});
+      QCOMPARE(f.project->Name(), QString("Game"));
+    } else {
+      QCOMPARE(result, TSetPropResult::Ok);
+      f.project->SetIsEdited(true);
+      TKelScenePart part(*f.project);
+      QVERIFY(!part.SaveProject());
+      QCOMPARE(f.Keys(), QStringList{key});
+      QVERIFY(part.IsEdited());  // nothing was written: it must still be saved
+    }
     QVERIFY(QDir(tmp.path() + "/Game/save").exists());
     QCOMPARE(ProjectDir(), tmp.path() + "/Game/");
     SetProjectDir(QString());
   }
 
-  void RenameMovesFolderAndSavedName() {
+  void RenameMovesFolderAtSave() {
     TKelModelFixture f;
     QTemporaryDir tmp;
     QDir().mkpath(tmp.path() + "/Game/save");
-    QFile xml(tmp.path() + "/Game/save/Project.xml");
-    QVERIFY(xml.open(QIODevice::WriteOnly));
-    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project SoftVersion=\"2\"><PropertyList>"
-              "<Property Name=\"WebTitle\" Value=\"Game\"/><Property Name=\"Name\" Value=\"Game\"/>"
-              "</PropertyList></Project>\n");
-    xml.close();
+    QFile(tmp.path() + "/Game/save/keep.txt").open(QIODevice::WriteOnly);
     SetProjectDir(tmp.path() + "/Game/");
     f.project->SetName("Game");
-    SetProjectState(psOpened);
-    f.project->SetName("Hero_2");
-    SetProjectState(psNone);
-    QCOMPARE(f.Keys(), QStringList());
-    QCOMPARE(f.project->Name(), QString("Hero_2"));
+    f.project->SetWebTitle("Game");
+    QVERIFY(f.doc->Push(new TSetPropertyCmd(*f.doc, {f.project.get()}, "Name", "Hero_2")).Changed);
+    QCOMPARE(ProjectDir(), tmp.path() + "/Game/");  // nothing on disk changes before the save
+    TKelScenePart part(*f.project);
+    QVERIFY(part.SaveProject());
+    QCOMPARE(f.messages.Errors(), QStringList());
     QCOMPARE(ProjectDir(), tmp.path() + "/Hero_2/");
     QVERIFY(!QDir(tmp.path() + "/Game").exists());
-    QFile moved(tmp.path() + "/Hero_2/save/Project.xml");
-    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QVERIFY(QFile::exists(tmp.path() + "/Hero_2/save/keep.txt"));
+    QFile saved(tmp.path() + "/Hero_2/save/Project.xml");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
     QDomDocument doc;
-    QVERIFY(doc.setContent(&moved));
+    QVERIFY(doc.setContent(&saved));
     QMap<QString, QString> values;
     for (QDomElement p = doc.documentElement().firstChildElement("PropertyList").firstChildElement("Property");
          !p.isNull(); p = p.nextSiblingElement("Property"))
       values[p.attribute("Name")] = p.attribute("Value");
-    QCOMPARE(values, (QMap<QString, QString>{{"Name", "Hero_2"}, {"WebTitle", "Game"}}));
-    QCOMPARE(doc.documentElement().attribute("SoftVersion"), QString("2"));
-    QCOMPARE(f.rec.pathChanges.size(), 1);
-    QCOMPARE(f.rec.pathChanges[0].second, tmp.path() + "/Hero_2/");
+    QCOMPARE(values.value("Name"), QString("Hero_2"));
+    QCOMPARE(values.value("WebTitle"), QString("Game"));
     SetProjectDir(QString());
   }
 };

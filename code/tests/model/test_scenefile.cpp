@@ -126,8 +126,6 @@ class TestSceneFile : public QObject {
     const int ax = a->X();
     c->SetX(c->X() + 10);
     QCOMPARE(a->X(), ax + 10);
-    QCOMPARE(loaded.Selection().Count(), 1);
-    QCOMPARE(loaded.Selection()[0], &loaded);
   }
 
   void onlyEditedLayersAreRewritten() {
@@ -356,7 +354,6 @@ class TestSceneFile : public QObject {
     QCOMPARE(p.SceneWidth(), 1000);
     QCOMPARE(p.ScreenHeight(), 480);
     QCOMPARE(p.ScreenLeft(), 180);
-    QCOMPARE(p.Selection().Count(), 1);
   }
 };
 

@@ -116,18 +116,19 @@ class TestSpiritGeometry : public QObject {
       b->SetSizeCalcMode(1);
       c->SetCoordParentID(2);
       SetPublishedProperty(b, prop, 7);  // a start value to compare with (refused: no spirit 7)
-      f.messages.Clear();
       const int before = GetPublishedPropertyText(b, prop).toInt();
-      const TSetPropResult r = SetPublishedProperty(b, prop, value);
+      QStringList refusal;
+      const TSetPropResult r = SetPublishedProperty(b, prop, value, &refusal);
       const int after = GetPublishedPropertyText(b, prop).toInt();
       if (result == "ok") {
         QCOMPARE(after, value);
-        QCOMPARE(f.Keys(), QStringList());
+        QCOMPARE(r, TSetPropResult::Ok);
       } else {
         QCOMPARE(after, before);
-        QCOMPARE(r, result == "invalid" ? TSetPropResult::InvalidValue : TSetPropResult::Ok);
-        QCOMPARE(f.Keys(), result == "invalid" ? QStringList() : QStringList{result});
+        QCOMPARE(r, result == "invalid" ? TSetPropResult::InvalidValue : TSetPropResult::Refused);
+        QCOMPARE(refusal, result == "invalid" ? QStringList() : QStringList{result});
       }
+      QCOMPARE(f.Keys(), QStringList());  // setters show nothing themselves
     }
   }
 
@@ -137,9 +138,7 @@ class TestSpiritGeometry : public QObject {
     TKelControl* b = C(f.Image());
     a->SetSizeCalcMode(1);
     a->SetSizeParentID(b->ID());
-    f.messages.Clear();
-    b->SetCoordParentID(a->ID());
-    QCOMPARE(f.Keys(), QStringList{"InvSpirit_ParentIsChild"});
+    QCOMPARE(f.RefusalOf([&] { b->SetCoordParentID(a->ID()); }), QString("InvSpirit_ParentIsChild"));
     QCOMPARE(b->CoordParentID(), 0);
   }
 
@@ -155,9 +154,7 @@ class TestSpiritGeometry : public QObject {
     d->SetSizeCalcMode(1);
     d->SetSizeParentID(e->ID());
     e->SetCoordParentID(a->ID());
-    f.messages.Clear();
-    a->SetCoordParentID(d->ID());
-    QCOMPARE(f.Keys(), QStringList{"InvSpirit_ParentIsChild"});
+    QCOMPARE(f.RefusalOf([&] { a->SetCoordParentID(d->ID()); }), QString("InvSpirit_ParentIsChild"));
     QVERIFY(TKelControl::DependsOn(d, a));
   }
 
@@ -166,10 +163,10 @@ class TestSpiritGeometry : public QObject {
     TKelControl* a = f.Place(C(f.Image()), 0, 0, 10, 10);
     TKelControl* b = f.Place(C(f.Image()), 100, 0, 10, 10);
     b->SetCoordParentID(a->ID());
-    f.project->Selection().Add(a);
-    f.project->Selection().Add(b);
-    // The drag moves both; the parent's move must not push the child twice.
-    a->BitmapItem()->UserMoved(QRectF(a->CanvasRect()).translated(30, 0));
+    f.doc->Select({a, b});
+    // A drag moves both; the parent's move must not push the child twice.
+    a->SetX(30);
+    b->SetX(130);
     QCOMPARE(a->X(), 30);
     QCOMPARE(b->X(), 130);
     QCOMPARE(b->CoordRelaX(), 100);
@@ -223,9 +220,7 @@ class TestSpiritGeometry : public QObject {
     QCOMPARE(l1->Spirits(), QList<TKelControl*>{b});
     QVERIFY(l1->IsEdited() && b->IsEdited());
     QVERIFY(!a->HasCanvasItems());  // its new layer is closed
-    f.messages.Clear();
-    a->SetBelongLayerID(9);
-    QCOMPARE(f.Keys(), QStringList{"InvSpirit_LayerIDNotExist"});
+    QCOMPARE(f.RefusalOf([&] { a->SetBelongLayerID(9); }), QString("InvSpirit_LayerIDNotExist"));
     QCOMPARE(SetPublishedProperty(a, "BelongLayerID", 0), TSetPropResult::InvalidValue);
     QCOMPARE(a->Layer(), l2);
   }
@@ -241,9 +236,7 @@ class TestSpiritGeometry : public QObject {
     a->SetBelongGroupID(0);
     QCOMPARE(f.project->GroupByID(6), nullptr);
     QCOMPARE(f.project->RealGroupCount(), 0);
-    f.messages.Clear();
-    a->SetBelongGroupID(10000);
-    QCOMPARE(f.Keys(), QStringList{"InvGroup_IdOversize"});
+    QCOMPARE(f.RefusalOf([&] { a->SetBelongGroupID(10000); }), QString("InvGroup_IdOversize"));
     QCOMPARE(SetPublishedProperty(a, "BelongGroupID", -1), TSetPropResult::InvalidValue);
   }
 
@@ -259,64 +252,6 @@ class TestSpiritGeometry : public QObject {
     QVERIFY(!a->BitmapItem()->Visible());
   }
 
-  void MouseSelection_data() {
-    QTest::addColumn<QString>("before");  // selected spirits by letter
-    QTest::addColumn<QString>("clicked");
-    QTest::addColumn<QString>("keys");    // "", "ctrl" or "alt"
-    QTest::addColumn<QString>("after");
-    QTest::newRow("plain on unselected") << "ab" << "c" << "" << "c";
-    QTest::newRow("plain on selected keeps group") << "ab" << "b" << "" << "ab";
-    QTest::newRow("ctrl adds") << "a" << "b" << "ctrl" << "ab";
-    QTest::newRow("ctrl removes") << "ab" << "a" << "ctrl" << "b";
-    QTest::newRow("ctrl on only selected keeps it") << "a" << "a" << "ctrl" << "a";
-    QTest::newRow("alt selects only") << "ab" << "a" << "alt" << "a";
-  }
-  void MouseSelection() {
-    QFETCH(QString, before);
-    QFETCH(QString, clicked);
-    QFETCH(QString, keys);
-    QFETCH(QString, after);
-    TKelModelFixture f;
-    QMap<QChar, TKelSpirit*> s;
-    for (QChar ch : QString("abc")) s[ch] = f.Image();
-    for (QChar ch : before) f.project->Selection().Add(s[ch]);
-    f.project->SetClickTaken(false);
-    const Qt::KeyboardModifiers mods = keys == "ctrl"  ? Qt::ControlModifier
-                                       : keys == "alt" ? Qt::AltModifier
-                                                       : Qt::NoModifier;
-    s[clicked[0]]->BitmapItem()->MouseDown(Qt::LeftButton, mods, QPointF());
-    QString selected;
-    for (QChar ch : QString("abc"))
-      if (s[ch]->Selected()) selected += ch;
-    QCOMPARE(selected, after);
-    QVERIFY(f.project->ClickTaken());
-    QCOMPARE(s[clicked[0]]->BitmapItem()->FrameShown(), s[clicked[0]]->Selected());
-  }
-
-  void RightButtonDoesNothing() {
-    TKelModelFixture f;
-    TKelSpirit* a = f.Image();
-    a->BitmapItem()->MouseDown(Qt::RightButton, Qt::NoModifier, QPointF());
-    QVERIFY(!a->Selected());
-    QVERIFY(!f.project->ClickTaken());
-  }
-
-  void DragMovesOtherSelectedSpirits() {
-    TKelModelFixture f;
-    TKelSpirit* a = f.Image();
-    TKelSpirit* b = f.Image();
-    TKelSpirit* panel = f.Panel();
-    b->SetX(200);
-    f.project->Selection().Add(a);
-    f.project->Selection().Add(b);
-    f.project->Selection().Add(panel);
-    const int panelX = panel->X();
-    a->BitmapItem()->UserMoved(QRectF(a->CanvasRect()).translated(10, 5));
-    QCOMPARE(QPoint(a->X(), a->Y()), QPoint(10, 5));
-    QCOMPARE(QPoint(b->X(), b->Y()), QPoint(210, 5));
-    QCOMPARE(panel->X(), panelX);  // panels are placed by the layout only
-    QVERIFY(a->IsEdited());
-  }
 };
 
 QTEST_GUILESS_MAIN(TestSpiritGeometry)

@@ -61,9 +61,7 @@ class TestSpiritKinds : public QObject {
     f.lookup.images = {{1, &one}, {2, &two}};
     TKelSpiritImage* s = f.Image();
     QCOMPARE(SetPublishedProperty(s, "ImgResID", 0), TSetPropResult::InvalidValue);
-    f.messages.Clear();
-    s->SetImgResID(7);
-    QCOMPARE(f.Keys(), QStringList{"InvSpirit_ResIDNotExist"});
+    QCOMPARE(f.RefusalOf([&] { s->SetImgResID(7); }), QString("InvSpirit_ResIDNotExist"));
     QCOMPARE(s->ImgResID(), 0);
 
     s->SetImgResID(1);
@@ -73,10 +71,8 @@ class TestSpiritKinds : public QObject {
     s->SetImgResID(2);
     QVERIFY(one.users.isEmpty());
     QCOMPARE(two.users, QList<TKelSpirit*>{s});
-    two.shown = true;
     f.project->DeleteSpirit(s);
     QVERIFY(two.users.isEmpty());
-    QCOMPARE(f.rec.imageItemChanges > 0, true);
   }
 
   void BlankItemShowsPlaceholder() {
@@ -91,50 +87,43 @@ class TestSpiritKinds : public QObject {
     QCOMPARE(s->GetResourceWidth(), 64);
   }
 
-  void ResourceModeAsksAndFollowsResource_data() {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << int(mrYes);
-    QTest::newRow("no") << int(mrNo);
-  }
-  void ResourceModeAsksAndFollowsResource() {
-    QFETCH(int, answer);
+  // The model never asks: the view asks before it pushes the change, when
+  // SizeModeChangesSize says the spirit would be resized.
+  void ResourceModeFollowsResource() {
     TFakeImgRes res(3, 30, 20);
     TKelModelFixture f;
     f.lookup.images = {{3, &res}};
     TKelSpiritImage* s = f.Image();
     s->SetImgResID(3);
-    f.messages.QueueAnswer(answer);
+    QVERIFY(s->SizeModeChangesSize(2));
+    QVERIFY(!s->SizeModeChangesSize(1));
     s->SetSizeCalcMode(2);
-    QCOMPARE(f.messages.Count(TScriptedMessages::kYesNo), 1);
-    if (answer == mrNo) {
-      QCOMPARE(s->SizeCalcMode(), 0);
-      QCOMPARE(s->Width(), 64);
-      return;
-    }
+    QCOMPARE(f.messages.Entries().size(), 0);
     QCOMPARE(s->SizeCalcMode(), 2);
     QCOMPARE(QSize(s->Width(), s->Height()), QSize(30, 20));
     QCOMPARE(s->SizeParentID(), 3);
     QCOMPARE(s->SizeRelaWidth(), 10000);
     QCOMPARE(s->WidthCalcMode(), 1);
-    QCOMPARE(f.rec.loadChanges, 1);
+    QVERIFY(!s->SizeModeChangesSize(2));
 
-    // Dragging to another size ends the Resource mode.
-    s->BitmapItem()->UserMoved(QRectF(s->CanvasRect()).adjusted(0, 0, 15, 0));
+    // Another size (a drag, a typed width) ends the Resource mode.
+    s->SetWidth(45);
     QCOMPARE(s->Width(), 45);
     QCOMPARE(s->SizeCalcMode(), 0);
     QCOMPARE(s->SizeParentID(), 0);
     QCOMPARE(s->SizeRelaWidth(), 45);
   }
 
-  void ResourceModeWithMatchingSizeDoesNotAsk() {
+  void ResourceModeWithMatchingSizeKeepsSize() {
     TFakeImgRes res(1, 64, 48);
     TKelModelFixture f;
     f.lookup.images = {{1, &res}};
     TKelSpiritImage* s = f.Image();
     s->SetImgResID(1);
+    QVERIFY(!s->SizeModeChangesSize(2));
     s->SetSizeCalcMode(2);
-    QCOMPARE(f.messages.Count(TScriptedMessages::kYesNo), 0);
     QCOMPARE(s->SizeCalcMode(), 2);
+    QCOMPARE(QSize(s->Width(), s->Height()), QSize(64, 48));
     QCOMPARE(SetPublishedProperty(f.Text(), "SizeCalcMode", 2), TSetPropResult::InvalidValue);
   }
 
@@ -348,9 +337,7 @@ class TestSpiritKinds : public QObject {
     f.lookup.texts = {{2, &res}};
     auto* s = f.New<TKelSpiritImageText>(stImageText);
     QCOMPARE(QSize(s->Width(), s->Height()), QSize(120, 24));
-    f.messages.Clear();
-    s->SetTxtResID(5);
-    QCOMPARE(f.Keys(), QStringList{"InvSpirit_ResIDNotExist"});
+    QCOMPARE(f.RefusalOf([&] { s->SetTxtResID(5); }), QString("InvSpirit_ResIDNotExist"));
     s->SetTxtResID(2);
     QCOMPARE(s->TxtResID(), 2);
     QCOMPARE(s->Text(), QString("Hello"));

@@ -2,6 +2,8 @@
 // view, selection, ID changes, moves and the removal of empty items at the end.
 #include <QtTest>
 
+#include "model/uKelBase.h"
+
 #include "common/resources_fixture.h"
 #include "resources/uKelImgRes.h"
 #include "resources/uKelTxtRes.h"
@@ -192,8 +194,13 @@ class TestResCollection : public QObject {
     Fill(fx, res, 5);
     TKelResItem* item = res.Item(1);
     QVERIFY_THROWS_EXCEPTION(InvalidValueError, item->SetID(0));
-    item->SetID(10000);
-    QCOMPARE(fx.messages.Errors(), QStringList{"InvRes_IdOversize"});
+    QString refusal;
+    try {
+      item->SetID(10000);
+    } catch (const TKelRefusal& e) {
+      refusal = e.Key;
+    }
+    QCOMPARE(refusal, QString("InvRes_IdOversize"));
     QCOMPARE(item->ID(), 2);
     QCOMPARE(res.Count(), 5);
 
@@ -206,34 +213,31 @@ class TestResCollection : public QObject {
     for (int i = 0; i < res.Count(); ++i) QCOMPARE(res.Item(i)->ID(), i + 1);
   }
 
-  void setIDAsksOnlyForContent_data() {
+  // The model never asks: the view asks whether to overwrite or exchange
+  // when the target has content, then changes the ID with the answer.
+  void changeIDExchangesOrOverwrites_data() {
     QTest::addColumn<bool>("targetEmpty");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("questions");
-    QTest::addColumn<int>("movedTo");
+    QTest::addColumn<int>("how");
     QTest::addColumn<bool>("otherEmptied");
-    QTest::newRow("empty target, no question") << true << 0 << 0 << 5 << true;
-    QTest::newRow("filled, exchange") << false << int(mrExchange) << 1 << 5 << false;
-    QTest::newRow("filled, overwrite") << false << int(mrOverwrite) << 1 << 5 << true;
-    QTest::newRow("filled, cancel") << false << int(mrCancelID) << 1 << 2 << false;
+    QTest::newRow("empty target") << true << int(TKelResItem::icExchange) << true;
+    QTest::newRow("filled, exchange") << false << int(TKelResItem::icExchange) << false;
+    QTest::newRow("filled, overwrite") << false << int(TKelResItem::icOverwrite) << true;
   }
-  void setIDAsksOnlyForContent() {
+  void changeIDExchangesOrOverwrites() {
     QFETCH(bool, targetEmpty);
-    QFETCH(int, answer);
-    QFETCH(int, questions);
-    QFETCH(int, movedTo);
+    QFETCH(int, how);
     QFETCH(bool, otherEmptied);
     TResFixture fx;
     TKelImgRes res;
     Fill(fx, res, 5, targetEmpty ? QList<int>{5} : QList<int>{});
     TKelResItem* item = res.ItemByID(2);
     TKelResItem* other = res.ItemByID(5);
-    if (answer) fx.messages.QueueAnswer(answer);
-    item->SetID(5);
-    QCOMPARE(fx.messages.Count(TScriptedMessages::kChangeID), questions);
-    QCOMPARE(item->ID(), movedTo);
-    QCOMPARE(res.ItemByID(movedTo), item);
-    QCOMPARE(other->ID(), movedTo == 5 ? 2 : 5);
+    QCOMPARE(item->TargetHasContent(5), !targetEmpty);
+    item->ChangeID(5, TKelResItem::TIDChange(how));
+    QCOMPARE(fx.messages.Entries().size(), 0);
+    QCOMPARE(item->ID(), 5);
+    QCOMPARE(res.ItemByID(5), item);
+    QCOMPARE(other->ID(), 2);
     QCOMPARE(other->Empty(), otherEmptied);
     QVERIFY(!item->Empty());
   }

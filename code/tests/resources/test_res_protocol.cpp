@@ -67,10 +67,8 @@ class TestResProtocol : public QObject {
     const QByteArray fifth = TResFixture::Bytes(dir + "00005.png");
     part.SetEdited(true);
 
-    fx.messages.QueueAnswer(mrExchange);
     TKelResItem* moving = res.Item(2);
-    moving->SetID(5);
-    QCOMPARE(fx.messages.Count(TScriptedMessages::kChangeID), 1);
+    moving->ChangeID(5, TKelResItem::icExchange);
     QCOMPARE(moving->ID(), 5);
     QCOMPARE(TResFixture::Bytes(dir + "00005.png"), third);
     QCOMPARE(TResFixture::Bytes(dir + "00003.png"), fifth);
@@ -89,7 +87,6 @@ class TestResProtocol : public QObject {
     const QString dir = ImageAssetsDir();
     const QByteArray first = TResFixture::Bytes(dir + "00001.png");
     const QByteArray second = TResFixture::Bytes(dir + "00002.png");
-    fx.messages.QueueAnswer(mrExchange);
     res.Item(0)->SetID(2);
     part.SetEdited(true);
     QVERIFY(part.SaveProject());
@@ -129,7 +126,6 @@ class TestResProtocol : public QObject {
       if (w[0] == "replace") {
         res.ImgItem(w[1].toInt() - 1)->AssignImage(fx.Png(QString("r%1.png").arg(n), 7, 7, Qt::cyan), dir);
       } else if (w[0] == "exchange") {
-        fx.messages.QueueAnswer(mrExchange);
         res.ItemByID(w[1].toInt())->SetID(w[2].toInt());
       } else if (w[0] == "delete") {
         res.ItemByID(w[1].toInt())->Clear();
@@ -178,7 +174,6 @@ class TestResProtocol : public QObject {
     res.AddFromFile(fx.File("two.mp3", "sound two"), dir, 1, false);
     part.SetEdited(true);
     QVERIFY(part.SaveProject());
-    fx.messages.QueueAnswer(mrExchange);
     res.Item(0)->SetID(2);
     QCOMPARE(TResFixture::Bytes(dir + "00001.mp3"), QByteArray("sound two"));
     QCOMPARE(TResFixture::Bytes(dir + "00002.mp3"), QByteArray("sound one"));

@@ -175,6 +175,8 @@ void TfrmMain::BuildMenus() {
   FMenuProject->addSeparator();
   FMenuProject->addAction(Action(QStringLiteral("actFile_Exit")));
 
+  FMenuEdit = NewMenu("menuEdit");
+
   FMenuHistory = NewMenu("menuHistory");
   FMiHistoryEmpty = FMenuHistory->addAction(tr("(no recent projects)"));
   FMiHistoryEmpty->setObjectName(QStringLiteral("miHistoryEmpty"));
@@ -285,6 +287,7 @@ void TfrmMain::BuildToolBars() {
   FTbShortcut->setObjectName(QStringLiteral("tbShortcut"));
 
   AddMenuButton("btnMenuProject", tr("Project"), FMenuProject);
+  AddMenuButton("btnMenuEdit", tr("Edit"), FMenuEdit);
   AddMenuButton("btnMenuHistory", tr("History"), FMenuHistory);
   AddMenuButton("btnMenuRun", tr("Run"), FMenuRun);
   AddMenuButton("btnMenuDir", tr("Folders"), FMenuDir);
@@ -296,7 +299,7 @@ void TfrmMain::BuildToolBars() {
   AddShortcutButton(Action(QStringLiteral("actFile_New")));
   FBtnOpen = AddShortcutButton(Action(QStringLiteral("actFile_Open")), FMenuHistory);
   AddShortcutButton(Action(QStringLiteral("actFile_Close")));
-  FTbShortcut->addSeparator();
+  FEditSeparator = FTbShortcut->addSeparator();
   AddShortcutButton(Action(QStringLiteral("actFile_Save")));
   AddShortcutButton(Action(QStringLiteral("actRun_Refresh")));
   AddShortcutButton(Action(QStringLiteral("actRun_Run")), FMenuBrowser);
@@ -381,6 +384,18 @@ void TfrmMain::LoadBackground() {
 }
 
 // --- work windows -----------------------------------------------------------
+
+void TfrmMain::SetEditActions(QAction* undo, QAction* redo) {
+  for (QAction* action : {undo, redo}) {
+    FMenuEdit->addAction(action);
+    addAction(action);  // the keys work wherever the focus is in this window
+    auto* button = new QToolButton(FTbShortcut);
+    button->setObjectName(QStringLiteral("btn") + action->objectName().section(QLatin1Char('_'), 1));
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FTbShortcut->insertWidget(FEditSeparator, button);
+  }
+}
 
 QWidget* TfrmMain::WorkContainer(TWorkTab tab) const { return FTabPages.value(tab); }
 

@@ -45,6 +45,11 @@ class TfrmMain : public TfrmBase {
   TfrmBaseChild* WorkWindow(TWorkTab tab) const;
   void ActivateTab(TWorkTab tab);
 
+  // The Undo and Redo actions of the scene document: the Edit menu and the
+  // shortcut tool bar show them, and their keys work anywhere in the window.
+  void SetEditActions(QAction* undo, QAction* redo);
+  QMenu* MenuEdit() const { return FMenuEdit; }
+
   // Side windows toggled by the View menu; `action` is one of the four
   // actView_UI* actions.
   void SetViewWindow(QAction* action, TfrmBaseFloat* window);
@@ -152,10 +157,12 @@ class TfrmMain : public TfrmBase {
   QToolBar* FTbMenu = nullptr;
   QToolBar* FTbShortcut = nullptr;
   QToolButton* FBtnOpen = nullptr;
+  QAction* FEditSeparator = nullptr;  // where the undo and redo buttons go
   QTabWidget* FPageWork = nullptr;
   QList<QWidget*> FTabPages;
   QHash<QString, QAction*> FActions;
   QMenu* FMenuProject = nullptr;
+  QMenu* FMenuEdit = nullptr;
   QMenu* FMenuHistory = nullptr;
   QMenu* FMenuRun = nullptr;
   QMenu* FMenuDir = nullptr;

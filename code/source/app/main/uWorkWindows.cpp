@@ -3,6 +3,7 @@
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
+#include "model/uSceneDocument.h"
 #include "resources/uKelResLookup.h"
 #include "resources/uKelImgRes.h"
 #include "resources/uKelTxtRes.h"
@@ -44,6 +45,7 @@ void CreateWorkWindows(TfrmMain& main) {
   auto* texts = Embed<TfrmResText>(main, TfrmMain::wtText);
   auto* voices = Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
   new TLookupHolder(main, &images->ImgRes(), &texts->TxtRes());
+  main.SetEditActions(design->actEdit_Undo, design->actEdit_Redo);
   // New image and image-text spirits show resources the user picks.
   design->SetImageChooser([images] {
     return TdlgPickRes::Execute(images->ImgRes(), [](const TKelResItem& item) {
@@ -58,11 +60,13 @@ void CreateWorkWindows(TfrmMain& main) {
   // A resource's used-by page goes to the spirit on the scene.
   for (TfrmResBase* window : {static_cast<TfrmResBase*>(images), static_cast<TfrmResBase*>(texts),
                               static_cast<TfrmResBase*>(voices)}) {
+    // Resource ID changes are steps of the scene's undo stack: spirits follow them.
+    window->SetSceneDocument(design->Document());
     if (!window->PropWindow()) continue;
     QObject::connect(window->PropWindow(), &TfrmResProp::GotoSpirit, design,
                      [&main, design](TKelSpirit* spirit) {
                        main.ActivateTab(TfrmMain::wtScene);
-                       design->Project()->SelectOnly(spirit);
+                       design->Document()->SelectOnly(spirit);
                      });
   }
   main.ActivateTab(TfrmMain::wtScene);

@@ -15,6 +15,7 @@
 #include <limits>
 #include <tuple>
 
+#include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
@@ -22,8 +23,10 @@
 #include "model/uKelScenePart.h"
 #include "model/uKelSceneRenderInfo.h"
 #include "model/uKelSpirit.h"
+#include "model/uSceneDocument.h"
 #include "model/uSettingSpirit.h"
 #include "model/ui/uKelImgView.h"
+#include "model/ui/uUndoActions.h"
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uMessages.h"
@@ -78,14 +81,33 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   setObjectName(QStringLiteral("frmUIDesign"));
   BuildLayout();
   LoadBackground();
-  FProject = new TKelProject(this);
-  FProject->SetBackgroundTile(FBackground);
-  FProject->Observers().Design = this;
-  FPart = new TKelScenePart(*FProject);
-  FView->SetLayers(&FProject->CanvasLayers());
-  FSceneLayer = new TKelBitmap(&FProject->CanvasLayers(), this);
+  FDoc = new TSceneDocument(this);
+  TKelProject* project = FDoc->Project();
+  project->SetBackgroundTile(FBackground);
+  FView->SetBackgroundTile(FBackground);
+  FPart = new TKelScenePart(*project);
+  FView->SetLayers(&project->CanvasLayers());
+  FSceneLayer = new TKelBitmap(&project->CanvasLayers(), this);
   FSceneLayer->SetHitTest(false);
   FSceneLayer->SetZOrder(std::numeric_limits<int>::min());
+  // The spirits' items report presses and drags here.
+  project->CanvasLayers().OnLayerMouseDown = [this](TKelBitmap* layer, Qt::MouseButton button,
+                                                    Qt::KeyboardModifiers modifiers, QPointF) {
+    if (button == Qt::LeftButton && layer->Spirit()) SpiritPressed(layer->Spirit(), modifiers);
+  };
+  project->CanvasLayers().OnLayerMoved = [this](TKelBitmap* layer) {
+    if (layer->Spirit()) SpiritDragged(layer->Spirit(), layer->Location());
+  };
+  connect(FDoc, &TSceneDocument::Changed, this, &TfrmUIDesign::SceneChanged);
+  connect(FDoc, &TSceneDocument::SelectionChanged, this, &TfrmUIDesign::RefreshSelection);
+  connect(FDoc, &TSceneDocument::ViewChanged, this, [this] {
+    FView->viewport()->update();
+    UpdateActions();
+  });
+  connect(FDoc, &TSceneDocument::EditedChanged, this, [this](bool edited) { SetIsEdited(edited); });
+  FUndoActions = new TUndoActions(FDoc->UndoStack(), this);
+  actEdit_Undo = FUndoActions->Undo();
+  actEdit_Redo = FUndoActions->Redo();
   BuildActions();
   // Actions follow the state the way an idle update would: a short interface timer.
   auto* idle = new QTimer(this);
@@ -97,18 +119,20 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
 }
 
 TfrmUIDesign::~TfrmUIDesign() {
-  FProject->Observers().Design = nullptr;
+  disconnect(FDoc, nullptr, this, nullptr);
   delete FPart;
   FView->SetLayers(nullptr);
   delete FSceneLayer;
   FSceneLayer = nullptr;
-  delete FProject;  // before the view, whose layers the spirits own
-  FProject = nullptr;
+  delete FDoc;  // before the view, whose layers the spirits own
+  FDoc = nullptr;
 }
 
-TKelUISelectionList& TfrmUIDesign::SelectionList() { return FProject->Selection(); }
+TKelProject* TfrmUIDesign::Project() const { return FDoc->Project(); }
 
-TKelLayer* TfrmUIDesign::CurrLayer() const { return FProject->CurrentLayer(); }
+const TKelUISelectionList& TfrmUIDesign::SelectionList() const { return FDoc->Selection(); }
+
+TKelLayer* TfrmUIDesign::CurrLayer() const { return FDoc->CurrentLayer(); }
 
 // ---------------------------------------------------------------- layout
 
@@ -203,6 +227,9 @@ void TfrmUIDesign::BuildActions() {
 
   pmUIDesign = new QMenu(this);
   pmUIDesign->setObjectName(QStringLiteral("pmUIDesign"));
+  pmUIDesign->addAction(actEdit_Undo);
+  pmUIDesign->addAction(actEdit_Redo);
+  pmUIDesign->addSeparator();
   pmUIDesign->addAction(actLayer_Add);
   QMenu* spirits = pmUIDesign->addMenu(QStringLiteral("新建精灵"));
   spirits->setObjectName(QStringLiteral("menuNewSpirit"));
@@ -251,26 +278,31 @@ bool TfrmUIDesign::NewProject() {
     for (const auto& companion : FCompanions)
       if (companion) companion->DoProjectNew();
   }
-  FLoadChanged = false;
-  if (!FPart->NewProject()) return false;
+  FDoc->BeginReset();
+  const bool ok = FPart->NewProject();
+  if (ok) FDoc->SelectOnly(Project());
+  FDoc->EndReset();
+  if (!ok) return false;
   TfrmBaseChild::NewProject();
   SetIsEdited(false);
-  RefreshSelection();
+  CenterView();
   return true;
 }
 
 bool TfrmUIDesign::OpenProject(const QString& folder) {
   FView->setUpdatesEnabled(false);
-  FLoadChanged = false;
+  FDoc->BeginReset();
   const bool ok = FPart->OpenProject(folder);
+  if (ok) FDoc->SelectOnly(Project());
+  FDoc->EndReset();
   if (ok)
     for (const auto& companion : FCompanions)
       if (companion) companion->DoProjectOpen(folder);
   FView->setUpdatesEnabled(true);
   if (!ok) return false;
   TfrmBaseChild::OpenProject(folder);
-  SetIsEdited(FProject->IsEdited());
-  RefreshSelection();
+  SetIsEdited(FDoc->IsEdited());
+  CenterView();
   return true;
 }
 
@@ -281,6 +313,7 @@ bool TfrmUIDesign::SaveProject() {
     SetIsEdited(true);
     return false;
   }
+  FDoc->MarkSaved();
   for (const auto& companion : FCompanions)
     if (companion) companion->DoProjectSave();
   return TfrmBaseChild::SaveProject();
@@ -292,8 +325,10 @@ bool TfrmUIDesign::CloseProject() {
     for (const auto& companion : FCompanions)
       if (companion) companion->DoProjectClose();
   }
-  if (!FPart->CloseProject()) return false;
-  RefreshSelection();
+  FDoc->BeginReset();
+  const bool ok = FPart->CloseProject();
+  FDoc->EndReset();
+  if (!ok) return false;
   return TfrmBaseChild::CloseProject();
 }
 
@@ -317,52 +352,56 @@ void TfrmUIDesign::ActivateView() {
   FView->setFocus();
 }
 
-// ---------------------------------------------------------------- model notifications
+// ---------------------------------------------------------------- the document
 
-void TfrmUIDesign::DesignEditedChanged(bool edited) { SetIsEdited(edited); }
-
-void TfrmUIDesign::SelectionChanged() { RefreshSelection(); }
-
-void TfrmUIDesign::LoadChanged() { FLoadChanged = true; }
-
-void TfrmUIDesign::SceneRebuilt() {
-  const QImage& scene = FProject->SceneImage();
-  FSceneLayer->SetBitmap(scene);
-  FSceneLayer->SetLocation(QRectF(0, 0, scene.width(), scene.height()));
-  FView->SetContentSize(QSizeF(FProject->SceneWidth(), FProject->SceneHeight()));
+void TfrmUIDesign::SceneChanged(const TSceneChange& change) {
+  if (change.Kind == TSceneChange::Reset || change.Contains(Project())) SyncSceneImage();
+  FView->viewport()->update();
 }
 
-void TfrmUIDesign::CenterOn(const QPointF& scenePoint) {
-  FView->SetScrollPosition(QPoint(int(scenePoint.x()) - FView->ViewportWidth() / 2,
-                                  int(scenePoint.y()) - FView->ViewportHeight() / 2));
+void TfrmUIDesign::SyncSceneImage() {
+  TKelProject* project = Project();
+  if (project->SceneImageVersion() != FSceneImageVersion) {
+    FSceneImageVersion = project->SceneImageVersion();
+    const QImage& scene = project->SceneImage();
+    FSceneLayer->SetBitmap(scene);
+    FSceneLayer->SetLocation(QRectF(0, 0, scene.width(), scene.height()));
+  }
+  // The game's scene keeps the size the user set; the canvas shows at
+  // least the view, with the scene in its middle.
+  const int w = project->SceneWidth(), h = project->SceneHeight();
+  const int padX = std::max(0, FView->ViewportWidth() - w) / 2;
+  const int padY = std::max(0, FView->ViewportHeight() - h) / 2;
+  FView->SetContentRect(QRectF(-padX, -padY, std::max(w, FView->ViewportWidth()),
+                               std::max(h, FView->ViewportHeight())));
+}
+
+void TfrmUIDesign::CenterView() {
+  const TKelProject* project = Project();
+  const int viewW = FView->ViewportWidth(), viewH = FView->ViewportHeight();
+  QPointF centre(project->SceneWidth() / 2, project->SceneHeight() / 2);
+  if (viewH < project->ScreenHeight()) centre.setY(viewH / 2 + project->ScreenTop());
+  FView->SetScrollPosition(QPoint(int(centre.x()) - viewW / 2, int(centre.y()) - viewH / 2));
+}
+
+void TfrmUIDesign::ApplyLanguage() {
+  TfrmBaseChild::ApplyLanguage();
+  if (FUndoActions) FUndoActions->Retranslate();
+}
+
+void TfrmUIDesign::ShowOutcome(const TSceneOutcome& outcome) {
+  if (outcome.Failed()) ShowError(outcome.Message());
 }
 
 // ---------------------------------------------------------------- selection
 
-void TfrmUIDesign::UpdateCurrLayer() {
-  const TKelUISelectionList& selection = FProject->Selection();
-  if (selection.Count() == 0) {
-    FProject->SetCurrentLayer(nullptr);
-    return;
-  }
-  TKelUI* first = selection[0];
-  if (auto* layer = qobject_cast<TKelLayer*>(first)) {
-    if (layer->IsOpen()) FProject->SetCurrentLayer(layer);
-  } else if (TKelControl* control = AsControl(first)) {
-    if (control->Layer() && control->Layer()->IsOpen()) FProject->SetCurrentLayer(control->Layer());
-  }
-}
-
 void TfrmUIDesign::RefreshSelection() {
-  UpdateCurrLayer();
-  // Handles are grey while more than one object is selected.
-  FProject->CanvasLayers().SetMultiSelected(FProject->Selection().Count() > 1);
   FView->viewport()->update();
   UpdateActions();
   emit SelectionRefreshed();
 }
 
-QList<TKelUI*> TfrmUIDesign::SelectedAsSelected() const { return FProject->Selection().List(); }
+QList<TKelUI*> TfrmUIDesign::SelectedAsSelected() const { return FDoc->SelectedObjects(); }
 
 QList<TKelUI*> TfrmUIDesign::SelectedByLayerOrder() const {
   // Layer tree: the project row, then each layer (ascending ID) with its spirits.
@@ -449,7 +488,9 @@ QList<TKelUI*> TfrmUIDesign::SelectedByID() const {
 void TfrmUIDesign::UpdateActions() {
   const bool layerAllowed = isVisible() && ProjectIsOpen();
   actLayer_Add->setEnabled(layerAllowed);
-  const bool spiritAllowed = layerAllowed && (CurrLayer() || FProject->RealLayerCount() == 0);
+  const bool spiritAllowed = layerAllowed && (CurrLayer() || Project()->RealLayerCount() == 0);
+  actEdit_Undo->setEnabled(FDoc->UndoStack()->canUndo());
+  actEdit_Redo->setEnabled(FDoc->UndoStack()->canRedo());
   for (QAction* a : {actSpirit_AddText, actSpirit_AddPanel}) a->setEnabled(spiritAllowed);
   // Spirits that show resources are added only when resources can be chosen.
   for (QAction* a : {actSpirit_AddImage, actSpirit_AddFrameImage, actSpirit_AddNumber,
@@ -467,31 +508,40 @@ bool TfrmUIDesign::RunActionByKey(QAction* action) {
 
 QPoint TfrmUIDesign::VisibleScreenCorner() const {
   const QPoint scroll = FView->ScrollPosition();
-  return QPoint(std::abs(scroll.x()) - FProject->ScreenLeft(),
-                std::abs(scroll.y()) - FProject->ScreenTop());
+  return QPoint(std::max(0, scroll.x()) - Project()->ScreenLeft(),
+                std::max(0, scroll.y()) - Project()->ScreenTop());
 }
 
 void TfrmUIDesign::DoAddLayer() {
-  FProject->Selection().Clear();
-  TKelLayer* layer = FProject->NewLayer();
-  if (layer) FProject->Selection().Add(layer);
-  RefreshSelection();
+  const TSceneOutcome outcome = FDoc->Push(new TAddLayerCmd(*FDoc));
+  ShowOutcome(outcome);
+  if (!outcome.Added.isEmpty()) FDoc->SelectOnly(outcome.Added.first());
   FView->setFocus();
 }
 
+namespace {
+
+// The spirits among objects that came into the scene.
+QList<TKelUI*> SpiritsOf(const QList<TKelUI*>& objects) {
+  QList<TKelUI*> spirits;
+  for (TKelUI* object : objects)
+    if (AsSpirit(object)) spirits.append(object);
+  return spirits;
+}
+
+}  // namespace
+
 void TfrmUIDesign::DoAddSpirit(int spiritType) {
-  if (!CurrLayer()) DoAddLayer();
-  TKelSpirit* spirit = FProject->NewSpirit(spiritType);
-  if (!spirit) return;
-  if (spiritType == stPanel) {
-    FProject->LayoutPanels(qobject_cast<TKelControl*>(spirit)->Layer());
-  } else {
+  TNewSpirit wanted;
+  wanted.SpiritType = spiritType;
+  wanted.Layer = CurrLayer();  // none: the spirit comes with a new layer
+  if (spiritType != stPanel) {  // panels are placed by their layer
     const QPoint corner = VisibleScreenCorner();
-    spirit->SetX(corner.x());
-    spirit->SetY(corner.y());
+    wanted.Values = {{QStringLiteral("X"), corner.x()}, {QStringLiteral("Y"), corner.y()}};
   }
-  FProject->SelectOnly(spirit);
-  RefreshSelection();
+  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, {wanted}));
+  ShowOutcome(outcome);
+  FDoc->Select(SpiritsOf(outcome.Added));
 }
 
 void TfrmUIDesign::DoAddResourceSpirits(int spiritType, const TResourceChooser& chooser) {
@@ -501,33 +551,30 @@ void TfrmUIDesign::DoAddResourceSpirits(int spiritType, const TResourceChooser& 
 
 void TfrmUIDesign::AddResourceSpirits(int spiritType, const QList<int>& resourceIds) {
   if (resourceIds.isEmpty()) return;
-  if (!CurrLayer()) DoAddLayer();
   const QPoint corner = VisibleScreenCorner();
-  FProject->Selection().Clear();
+  QList<TNewSpirit> newSpirits;
   for (int i = 0; i < resourceIds.size(); ++i) {
-    TKelSpirit* spirit = FProject->NewSpirit(spiritType);
-    if (!spirit) break;
-    const bool notify = spirit->NotifyEnabled();
-    spirit->SetNotifyEnabled(false);
-    spirit->SetX(corner.x() + 20 * i);
-    spirit->SetY(corner.y() + 20 * i);
-    const QString id = QString::number(resourceIds[i]);
+    TNewSpirit wanted;
+    wanted.SpiritType = spiritType;
+    wanted.Layer = CurrLayer();
+    wanted.Values = {{QStringLiteral("X"), corner.x() + 20 * i}, {QStringLiteral("Y"), corner.y() + 20 * i}};
     if (spiritType == stImageText) {
-      SetPublishedProperty(spirit, QStringLiteral("TxtResID"), id);
+      wanted.Values.append({QStringLiteral("TxtResID"), resourceIds[i]});
     } else {
-      SetPublishedProperty(spirit, QStringLiteral("SizeCalcMode"), 2);
-      SetPublishedProperty(spirit, QStringLiteral("ImgResID"), id);
+      wanted.Values.append({QStringLiteral("SizeCalcMode"), 2});
+      wanted.Values.append({QStringLiteral("ImgResID"), resourceIds[i]});
     }
-    spirit->SetNotifyEnabled(notify);
-    FProject->Selection().Add(spirit);
+    newSpirits.append(wanted);
   }
-  RefreshSelection();
+  const TSceneOutcome outcome = FDoc->Push(new TAddSpiritsCmd(*FDoc, newSpirits));
+  ShowOutcome(outcome);
+  FDoc->Select(SpiritsOf(outcome.Added));
 }
 
 void TfrmUIDesign::OnPopupMenu(const QPoint& pos) {
   auto flagState = [this](const QString& name, QAction* item) {
     TKelUI* first = nullptr;
-    for (TKelUI* object : FProject->Selection().List())
+    for (TKelUI* object : FDoc->SelectedObjects())
       if (HasPublishedProperty(object, name)) {
         first = object;
         break;
@@ -544,22 +591,18 @@ void TfrmUIDesign::OnPopupMenu(const QPoint& pos) {
 void TfrmUIDesign::TogglePopupFlag(const QString& name) {
   QAction* item = name == QLatin1String("IsVisible") ? menuVisible : menuCanDragSize;
   const QString value = item->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-  for (TKelUI* object : FProject->Selection().List()) {
-    if (!HasPublishedProperty(object, name) || GetPublishedPropertyText(object, name) == value) continue;
-    if (SetPublishedProperty(object, name, value) == TSetPropResult::InvalidValue)
-      ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue"))});
-    else
-      object->SetIsEdited(true);
-  }
-  RefreshSelection();
+  QList<TKelUI*> objects;
+  for (TKelUI* object : FDoc->SelectedObjects())
+    if (HasPublishedProperty(object, name)) objects.append(object);
+  ShowOutcome(FDoc->Push(new TSetPropertyCmd(*FDoc, objects, name, value)));
 }
 
 // ---------------------------------------------------------------- canvas input
 
 QString TfrmUIDesign::PointerHint(const QPointF& canvasPoint) const {
   return QStringLiteral("X:%1 Y:%2")
-      .arg(int(std::trunc(canvasPoint.x())) - FProject->ScreenLeft())
-      .arg(int(std::trunc(canvasPoint.y())) - FProject->ScreenTop());
+      .arg(int(std::trunc(canvasPoint.x())) - Project()->ScreenLeft())
+      .arg(int(std::trunc(canvasPoint.y())) - Project()->ScreenTop());
 }
 
 bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
@@ -573,20 +616,64 @@ bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmUIDesign::CanvasClicked() {
-  if (FProject->ClickTaken()) {
-    FProject->SetClickTaken(false);
+  if (FClickTaken) {
+    FClickTaken = false;
     return;
   }
-  const TKelUISelectionList& selection = FProject->Selection();
-  if (selection.Count() > 0 && !(selection.Count() == 1 && selection[0] == FProject)) {
-    FProject->SelectOnly(FProject);
-    RefreshSelection();
+  const TKelUISelectionList& selection = FDoc->Selection();
+  if (selection.Count() > 0 && !(selection.Count() == 1 && selection[0] == Project()))
+    FDoc->SelectOnly(Project());
+}
+
+void TfrmUIDesign::SpiritPressed(TKelSpirit* spirit, Qt::KeyboardModifiers modifiers) {
+  FClickTaken = true;
+  ++FDragSerial;
+  const TKelUISelectionList& selection = FDoc->Selection();
+  const bool selected = spirit->Selected();
+  if (modifiers & Qt::AltModifier) {
+    if (!(selection.Count() == 1 && selected)) FDoc->SelectOnly(spirit);
+  } else if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (!selected)
+      FDoc->AddToSelection(spirit);
+    else if (selection.Count() > 1)
+      FDoc->RemoveFromSelection(spirit);
+  } else if (!selected) {
+    // A selected spirit stays selected with the others, so they drag together.
+    FDoc->SelectOnly(spirit);
   }
 }
 
+void TfrmUIDesign::SpiritDragged(TKelSpirit* spirit, const QRectF& canvasRect) {
+  if (IsPanel(spirit)) {  // panels are placed by their layer
+    spirit->PositionCanvasItem();
+    return;
+  }
+  const QRect r = spirit->ScreenRectOf(canvasRect);
+  QList<TPropertyEdit> edits;
+  const bool resized = r.size() != QSize(spirit->Width(), spirit->Height());
+  if (resized)
+    edits += {{spirit, QStringLiteral("Width"), r.width()}, {spirit, QStringLiteral("Height"), r.height()}};
+  edits += {{spirit, QStringLiteral("X"), r.x()}, {spirit, QStringLiteral("Y"), r.y()}};
+  if (!resized) {
+    // The other selected spirits move along by the same offset.
+    const int dx = r.x() - spirit->X(), dy = r.y() - spirit->Y();
+    for (TKelUI* object : FDoc->SelectedObjects()) {
+      TKelSpirit* other = AsSpirit(object);
+      if (!other || other == spirit || IsPanel(other)) continue;
+      edits += {{other, QStringLiteral("X"), other->X() + dx}, {other, QStringLiteral("Y"), other->Y() + dy}};
+    }
+  }
+  auto* command = new TSetPropertyCmd(
+      *FDoc, edits, SceneCommandText(resized ? QStringLiteral("Undo_Resize") : QStringLiteral("Undo_Move")));
+  command->SetMergeKey(TSetPropertyCmd::DragMergeKey(FDragSerial));
+  const TSceneOutcome outcome = FDoc->Push(command);
+  spirit->PositionCanvasItem();  // the item shows what the spirit took
+  ShowOutcome(outcome);
+}
+
 void TfrmUIDesign::CanvasDoubleClicked() {
-  if (FProject->Selection().Count() == 0) return;
-  TKelUI* first = FProject->Selection()[0];
+  if (FDoc->Selection().Count() == 0) return;
+  TKelUI* first = FDoc->Selection()[0];
   const TSettSpir_Class* desc = first->ClassDesc();
   if (desc && !desc->DblClickEnterEvent.isEmpty())
     emit OpenEventCodeRequested(first, desc->DblClickEnterEvent);
@@ -599,37 +686,24 @@ void TfrmUIDesign::CanvasWheel(int angleDelta) {
   if (angleDelta != 0) FView->ScrollBy(0, -10 * notches);
 }
 
-void TfrmUIDesign::CanvasResized() {
-  FProject->SetViewportSize(FView->ViewportWidth(), FView->ViewportHeight());
-  try {
-    FProject->SetAutoRebuild(false);
-    // The setters keep the scene at least as large as the viewport.
-    FProject->SetSceneWidth(FProject->SceneWidth());
-    FProject->SetSceneHeight(FProject->SceneHeight());
-  } catch (const InvalidValueError&) {
-  }
-  FProject->SetAutoRebuild(true);
-  if (ProjectIsOpen()) FProject->RefreshProps({QStringLiteral("SceneWidth"), QStringLiteral("SceneHeight")});
-}
+// The canvas shows at least the view; the scene keeps its own size.
+void TfrmUIDesign::CanvasResized() { SyncSceneImage(); }
 
 void TfrmUIDesign::MoveSelection(int dx, int dy, int dw, int dh) {
-  for (TKelUI* object : FProject->Selection().List()) {
+  QList<TPropertyEdit> edits;
+  for (TKelUI* object : FDoc->SelectedObjects()) {
     TKelSpirit* spirit = AsSpirit(object);
     if (!spirit || IsPanel(spirit)) continue;  // panels are placed by their layer
-    try {
-      const QRect before(spirit->X(), spirit->Y(), spirit->Width(), spirit->Height());
-      if (dx) spirit->SetX(spirit->X() + dx);
-      if (dy) spirit->SetY(spirit->Y() + dy);
-      if (AsControl(spirit)) {
-        if (dw) spirit->SetWidth(spirit->Width() + dw);
-        if (dh) spirit->SetHeight(spirit->Height() + dh);
-      }
-      if (before != QRect(spirit->X(), spirit->Y(), spirit->Width(), spirit->Height()))
-        spirit->SetIsEdited(true);
-    } catch (const InvalidValueError&) {
-      ShowError(QStringList{KelMsgText(QStringLiteral("Invalid_PropValue"))});
-    }
+    if (dx) edits.append({spirit, QStringLiteral("X"), spirit->X() + dx});
+    if (dy) edits.append({spirit, QStringLiteral("Y"), spirit->Y() + dy});
+    if (dw) edits.append({spirit, QStringLiteral("Width"), spirit->Width() + dw});
+    if (dh) edits.append({spirit, QStringLiteral("Height"), spirit->Height() + dh});
   }
+  if (edits.isEmpty()) return;
+  auto* command = new TSetPropertyCmd(
+      *FDoc, edits, SceneCommandText(dw || dh ? QStringLiteral("Undo_Resize") : QStringLiteral("Undo_Move")));
+  command->SetMergeKey(TSetPropertyCmd::NudgeMergeKey());
+  ShowOutcome(FDoc->Push(command));
   FView->viewport()->update();
 }
 

@@ -1,17 +1,18 @@
 #pragma once
-// The scene design window: the work window that owns the one TKelProject,
-// hosts the scene canvas and the docking panels of its four companion
-// windows (layer view, work-layer toolbar, property list, spirit tool), adds
-// layers and spirits, turns mouse and keys on the canvas into model
-// operations, and carries the scene's project operations (files and JSON).
+// The scene design window: the work window that owns the scene document
+// (the one TKelProject, its selection and its undo stack), hosts the scene
+// canvas and the docking panels of its four companion windows (layer view,
+// work-layer toolbar, property list, spirit tool), and carries the scene's
+// project operations (files and JSON). Mouse and keys on the canvas become
+// selections and pushed commands; the canvas follows the document's
+// changes like every other view.
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <functional>
 
 #include "model/uKelBase.h"
-#include "model/uKelObservers.h"
-#include "model/uKelSceneFile.h"
+#include "model/uSceneChange.h"
 #include "shell/ui/uBaseFloat.h"
 
 class QAction;
@@ -25,16 +26,20 @@ class TKelProject;
 class TKelScenePart;
 class TKelSpirit;
 class TKelUI;
+class TSceneDocument;
+class TUndoActions;
+struct TSceneOutcome;
 
-class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
+class TfrmUIDesign : public TfrmBaseChild {
   Q_OBJECT
  public:
   explicit TfrmUIDesign(QWidget* owner = nullptr);
   ~TfrmUIDesign() override;
 
-  TKelProject* Project() const { return FProject; }
+  TSceneDocument* Document() const { return FDoc; }
+  TKelProject* Project() const;
   TKelImgView* Canvas() const { return FView; }
-  TKelUISelectionList& SelectionList();
+  const TKelUISelectionList& SelectionList() const;
   TKelLayer* CurrLayer() const;
 
   // ---- companion windows and their panels
@@ -58,8 +63,8 @@ class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
   void ActivateView() override;
 
   // ---- selection
+  // The canvas, the actions and the companions follow the selection.
   void RefreshSelection();
-  void UpdateCurrLayer();
   // The selection in the orders the property list, spirit tool and copy use.
   QList<TKelUI*> SelectedAsSelected() const;
   QList<TKelUI*> SelectedByLayerOrder() const;
@@ -81,6 +86,9 @@ class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
   QMenu* pmUIDesign;
   QAction* menuVisible;
   QAction* menuCanDragSize;
+  // Undo and redo of the scene document (also in the main window's Edit menu).
+  QAction* actEdit_Undo;
+  QAction* actEdit_Redo;
   // Enables the actions for the current state (also run before a key runs one).
   void UpdateActions();
 
@@ -102,15 +110,18 @@ class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
   void CanvasKey(QKeyEvent* event);
   void CanvasWheel(int angleDelta);
   void CanvasResized();
+  // A press on a spirit's item (left button): selection by the keys held.
+  void SpiritPressed(TKelSpirit* spirit, Qt::KeyboardModifiers modifiers);
+  // The user moved or resized a spirit's item on the canvas: the spirit and
+  // the other selected spirits follow, one undo step per drag.
+  void SpiritDragged(TKelSpirit* spirit, const QRectF& canvasRect);
   // The hint text for a canvas (scene) point: screen coordinates.
   QString PointerHint(const QPointF& canvasPoint) const;
+  // Scrolls the canvas to its start position: the scene's centre, or the
+  // top of the screen rectangle when the view is lower than the screen.
+  void CenterView();
 
-  // TKelDesignObserver
-  void DesignEditedChanged(bool edited) override;
-  void SelectionChanged() override;
-  void LoadChanged() override;
-  void SceneRebuilt() override;
-  void CenterOn(const QPointF& scenePoint) override;
+  void ApplyLanguage() override;
 
  signals:
   // The double-clicked object's class opens this event's code.
@@ -139,15 +150,23 @@ class TfrmUIDesign : public TfrmBaseChild, public TKelDesignObserver {
   void DoAddResourceSpirits(int spiritType, const TResourceChooser& chooser);
   void MoveSelection(int dx, int dy, int dw, int dh);
   bool ProjectIsOpen() const;
+  void SceneChanged(const TSceneChange& change);
+  // Takes a new scene image and sizes the canvas: at least as large as the
+  // view, the scene centred in it.
+  void SyncSceneImage();
+  void ShowOutcome(const TSceneOutcome& outcome);
 
-  TKelProject* FProject;
-  TKelScenePart* FPart;  // the scene files and JSON of FProject, shared with the command-line build
+  TSceneDocument* FDoc;
+  TKelScenePart* FPart;  // the scene files and JSON of the project, shared with the command-line build
+  TUndoActions* FUndoActions;
   TKelImgView* FView;
   TKelBitmap* FSceneLayer;  // the background and screen rectangle, below every spirit
+  int FSceneImageVersion = -1;
   QImage FBackground;
   QList<QPointer<TfrmBaseFloat>> FCompanions;
   TResourceChooser FChooseImages, FChooseTexts;
-  bool FLoadChanged = false;
+  bool FClickTaken = false;  // a press on a spirit: the click that follows does not select the project
+  int FDragSerial = 0;       // one per press on a spirit: the moves of one drag are one undo step
   int FSpiritToolHeight = 120;
 
   QSplitter* spLayerView;

@@ -206,7 +206,11 @@ int TKelImgView::ViewportWidth() const { return viewport()->width(); }
 int TKelImgView::ViewportHeight() const { return viewport()->height(); }
 
 void TKelImgView::SetContentSize(const QSizeF& size) {
-  FScene->setSceneRect(QRectF(QPointF(0, 0), size.expandedTo(QSizeF(1, 1))));
+  SetContentRect(QRectF(QPointF(0, 0), size.expandedTo(QSizeF(1, 1))));
+}
+
+void TKelImgView::SetContentRect(const QRectF& rect) {
+  FScene->setSceneRect(rect);
   ApplyLayout();
 }
 
@@ -220,6 +224,10 @@ QSizeF TKelImgView::ContentSize() const { return FScene->sceneRect().size(); }
 
 void TKelImgView::SetBackgroundColor(const QColor& color) {
   setBackgroundBrush(color);
+}
+
+void TKelImgView::SetBackgroundTile(const QImage& tile) {
+  setBackgroundBrush(tile.isNull() ? QBrush() : QBrush(tile));
 }
 
 void TKelImgView::SetScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical) {

@@ -34,8 +34,13 @@ class TKelImgView : public QGraphicsView, public TKelLayerObserver {
   // Canvas content size: sets the scroll range. Content smaller than the
   // viewport sits at the top-left.
   void SetContentSize(const QSizeF& size);
+  // The canvas rectangle the view scrolls over, which may reach beyond the
+  // content on every side (canvas coordinates).
+  void SetContentRect(const QRectF& rect);
   QSizeF ContentSize() const;
   void SetBackgroundColor(const QColor& color);
+  // A picture tiled behind everything, aligned with the canvas origin.
+  void SetBackgroundTile(const QImage& tile);
   // Scroll bars: shown as needed (default), always, or never.
   void SetScrollBars(Qt::ScrollBarPolicy horizontal, Qt::ScrollBarPolicy vertical);
 

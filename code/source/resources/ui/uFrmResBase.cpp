@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/uSceneDocument.h"
+#include "resources/commands/uResIDChangeCmd.h"
 #include "resources/ui/uDlgMoveOffset.h"
 #include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uResCanvas.h"
@@ -167,6 +169,7 @@ void TfrmResBase::AddMoveMenus() {
 
 void TfrmResBase::CreatePropWindow(TfrmResProp* prop) {
   FProp = prop;
+  FProp->ChangeID = [this](TKelResItem* item, int id) { return ChangeItemID(item, id); };
   FProp->EmbedInto(pnlProp, spProp);
   connect(FProp, &TfrmResProp::Edited, this, [this] { MarkEdited(); });
   // An ID change moves cells: the canvas follows every edit.
@@ -305,6 +308,38 @@ void TfrmResBase::ActivateView() { FCanvas->FocusView(); }
 
 void TfrmResBase::CommitEdits() {
   if (FProp) FProp->CommitEdits();
+}
+
+void TfrmResBase::SetSceneDocument(TSceneDocument* doc) {
+  if (FDoc) disconnect(FDoc, nullptr, this, nullptr);
+  FDoc = doc;
+  if (!doc) return;
+  // The used-by page lists spirits: it follows their changes.
+  connect(doc, &TSceneDocument::Changed, this, [this] {
+    if (FProp) FProp->RefreshUsers();
+  });
+}
+
+bool TfrmResBase::ChangeItemID(TKelResItem* item, int id) {
+  auto how = TKelResItem::icExchange;
+  if (item->TargetHasContent(id)) {
+    switch (AskChangeID({ResMsg("Ask_ChangeID1"), ResMsg("Ask_ChangeID2"), ResMsg("Ask_ChangeID3"),
+                         ResMsg("Ask_ChangeID4")})) {
+      case mrOverwrite: how = TKelResItem::icOverwrite; break;
+      case mrExchange: break;
+      default: return false;
+    }
+  }
+  if (FDoc) {
+    const TSceneOutcome outcome = FDoc->Push(new TResIDChangeCmd(*FDoc, FPart, item, id, how));
+    if (outcome.Failed()) ShowError(outcome.Message());
+    if (!outcome.Changed) return false;
+  } else {
+    item->ChangeID(id, how);  // raises what the property window reports
+    MarkEdited();
+  }
+  if (FRes.AnchorItem) FRes.ScrollToItem(FRes.AnchorItem);
+  return true;
 }
 
 void TfrmResBase::SelectByID(int id) {

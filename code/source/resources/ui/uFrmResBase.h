@@ -5,6 +5,7 @@
 // Forward and Backward by a distance, Select all, show and hide the
 // property window, the option menus and the enabling of every command.
 #include <QHash>
+#include <QPointer>
 #include <memory>
 
 #include "resources/uKelResPart.h"
@@ -19,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TResCanvas;
+class TSceneDocument;
 class TfrmResProp;
 
 class TfrmResBase : public TfrmBaseChild {
@@ -65,6 +67,13 @@ class TfrmResBase : public TfrmBaseChild {
   // Selects the item alone, makes it the anchor and scrolls it into view.
   void SelectByID(int id);
 
+  // The scene document whose undo stack takes this window's ID changes
+  // (spirits follow resource items); without one they are not undoable.
+  void SetSceneDocument(TSceneDocument* doc);
+  // Moves an item to another ID, first asking whether to overwrite or
+  // exchange when the ID holds content; false when nothing moved.
+  bool ChangeItemID(TKelResItem* item, int id);
+
   // Options of the local settings section of the kind.
   bool Option(const QString& key) const;
   void SetOption(const QString& key, bool value);
@@ -93,6 +102,7 @@ class TfrmResBase : public TfrmBaseChild {
 
   std::unique_ptr<TKelRes> FOwned;
   TKelRes& FRes;
+  QPointer<TSceneDocument> FDoc;
   TKelResPart FPart;
   QString FPrefix;
   QHash<QString, QAction*> FActions;

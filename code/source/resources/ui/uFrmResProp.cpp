@@ -1,13 +1,16 @@
 #include "resources/ui/uFrmResProp.h"
 
 #include <QColorDialog>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/uKelBase.h"
 #include "model/uKelSpirit.h"
 #include "model/uSettingSpirit.h"
 #include "resources/uKelRes.h"
@@ -132,7 +135,21 @@ bool TfrmResProp::ApplyValue(const QString& prop, const QString& text) {
   for (TKelResItem* item : selection) {
     if (TakesPart && !TakesPart(item, prop)) continue;
     try {
-      item->SetProp(prop, text);
+      if (prop == QLatin1String("ID") && ChangeID) {
+        bool ok = false;
+        const int id = text.trimmed().toInt(&ok);
+        if (!ok) throw InvalidValueError(text);
+        if (!ChangeID(item, id)) {
+          all = false;
+          break;
+        }
+      } else {
+        item->SetProp(prop, text);
+      }
+    } catch (const TKelRefusal& e) {
+      ShowError(e.Lines());
+      all = false;
+      break;
     } catch (const InvalidValueError&) {
       ShowError(RefusalLines ? RefusalLines(prop, item->ID(), multi)
                              : QStringList{ResMsg("Invalid_PropValue") +
@@ -202,6 +219,21 @@ void TfrmResProp::FillUsers() {
     auto* go = new QPushButton(tr("Go"), treeSpirit);
     connect(go, &QPushButton::clicked, this, [this, spirit] { emit GotoSpirit(spirit); });
     treeSpirit->setItemWidget(row, 2, go);
+  }
+}
+
+void TfrmResProp::CommitEdits() {
+  // An open row editor is the one visible widget on the grid's viewport; the
+  // view's own slots hand its text to the row (which applies it) and close it.
+  const QList<QWidget*> editors =
+      treeProp->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* editor : editors) {
+    if (!editor->isVisible()) continue;
+    QPointer<QWidget> alive(editor);
+    QMetaObject::invokeMethod(treeProp, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    if (alive && alive->isVisible())
+      QMetaObject::invokeMethod(treeProp, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
   }
 }
 

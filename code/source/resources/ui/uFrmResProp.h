@@ -29,9 +29,14 @@ class TfrmResProp : public TfrmBaseFloat {
   std::function<QStringList(const QString& prop, int id, bool multi)> RefusalLines;
   // The spirits that use an item (used-by page).
   std::function<QList<TKelSpirit*>(TKelResItem* item)> UsersOf;
+  // Moves an item to another ID (the ID row); returns whether it moved. The
+  // host asks whether to overwrite or exchange and pushes the change.
+  std::function<bool(TKelResItem* item, int id)> ChangeID;
 
   // Re-reads the selection (keeps the focused row).
   void Rebuild();
+  // Re-reads the used-by page (the spirits of the scene changed).
+  void RefreshUsers() { FillUsers(); }
   // Applies a value typed into the row of `prop`; returns whether every
   // taking part item took it.
   bool ApplyValue(const QString& prop, const QString& text);
@@ -43,6 +48,8 @@ class TfrmResProp : public TfrmBaseFloat {
   QVBoxLayout* PropPageLayout() const { return FPropLayout; }
 
   void DoProjectNew() override { Rebuild(); }
+  // A value still being typed into a row is applied (before a save).
+  void CommitEdits() override;
   void DoProjectClose() override;
 
  signals:

@@ -4,8 +4,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUndoStack>
+#include <memory>
+
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
+#include "model/uSceneDocument.h"
+#include "resources/ui/uFrmResProp.h"
+#include "resources/ui/uFrmResText.h"
+#include "shell/uSettingLanguage.h"
 #include "app/main/uMain.h"
 #include "app/main/uMainController.h"
 #include "app/main/uWorkWindows.h"
@@ -46,6 +58,20 @@ QStringList ProjectFolders() {
 }
 
 }  // namespace
+
+// The main window as start-up makes it: work windows, controller, shown.
+struct TStudio {
+  TStudio() {
+    CreateWorkWindows(main);
+    controller = std::make_unique<TMainController>(main, NewProjectNameOf(main));
+    main.show();
+  }
+  TfrmUIDesign* Design() const {
+    return qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+  }
+  TfrmMain main;
+  std::unique_ptr<TMainController> controller;
+};
 
 class TestMainLifecycle : public QObject {
   Q_OBJECT
@@ -202,6 +228,74 @@ class TestMainLifecycle : public QObject {
       QCOMPARE(FMsgs->Count(TScriptedMessages::kError), 1);
       QVERIFY(main.close());
     }
+  }
+
+  // Undo and Redo: in the Edit menu, on the tool bar and in the canvas popup,
+  // on Ctrl+Z and Ctrl+Y, enabled only with something to undo, saying what.
+  void undoAndRedoFollowTheSavedStep() {
+    TStudio studio;
+    TfrmMain& main = studio.main;
+    QTRY_COMPARE(ProjectState(), psNew);
+    auto* design = studio.Design();
+    QAction* undo = design->actEdit_Undo;
+    QAction* redo = design->actEdit_Redo;
+    for (QMenu* menu : {main.MenuEdit(), design->pmUIDesign})
+      QVERIFY(menu->actions().contains(undo) && menu->actions().contains(redo));
+    QVERIFY(main.ShortcutToolBar()->findChild<QToolButton*>("btnUndo"));
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    QCOMPARE(undo->text(), GetMsg("Edit_Undo"));
+
+    design->UpdateActions();
+    design->actLayer_Add->trigger();
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), GetMsg("Edit_Undo") + " " + GetMsg("Undo_AddLayer"));
+    Run(main, "actFile_Save");
+    QVERIFY(!design->IsEdited());
+    QVERIFY(!main.IsProjectEdited());
+
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_Z, Qt::ControlModifier);  // back before the saved step
+    QCOMPARE(design->Project()->RealLayerCount(), 0);
+    QVERIFY(design->IsEdited());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), GetMsg("Edit_Redo") + " " + GetMsg("Undo_AddLayer"));
+    QTest::keyClick(&main, Qt::Key_Y, Qt::ControlModifier);  // the saved step again
+    QCOMPARE(design->Project()->RealLayerCount(), 1);
+    QVERIFY(!design->IsEdited());
+    QTest::keyClick(&main, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
+    QCOMPARE(design->Project()->RealLayerCount(), 1);
+
+    Run(main, "actFile_Close");
+    QCOMPARE(design->Document()->UndoStack()->count(), 0);
+    QVERIFY(!undo->isEnabled());
+  }
+
+  // Save takes a value still being typed into a property row.
+  void saveTakesTheValueBeingTyped() {
+    TStudio studio;
+    TfrmMain& main = studio.main;
+    QTRY_COMPARE(ProjectState(), psNew);
+    auto* texts = qobject_cast<TfrmResText*>(main.WorkWindow(TfrmMain::wtText));
+    main.ActivateTab(TfrmMain::wtText);
+    texts->Add();
+    TfrmResProp* prop = texts->PropWindow();
+    prop->Rebuild();
+    QTreeWidgetItem* row = nullptr;
+    for (QTreeWidgetItemIterator it(prop->Grid()); *it; ++it)
+      if ((*it)->text(2) == "Text") row = *it;
+    QVERIFY(row);
+    prop->Grid()->editItem(row, 1);
+    auto* editor = prop->Grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("Typed but not yet entered");
+    const QString dir = ProjectDir();
+    Run(main, "actFile_Save");
+    QFile file(dir + "save/ResText.xml");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Typed but not yet entered"));
+    FMsgs->QueueAnswer(mrNo);
+    QVERIFY(main.close());
   }
 };
 
