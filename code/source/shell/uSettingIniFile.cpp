@@ -123,3 +123,24 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
   lines.insert(lastContent + 1, newLine);
   return WriteTextLines(FFileName, lines, nullptr, form);
 }
+
+bool TIniFile::WriteSection(const QString& section, const QStringList& keyValues) {
+  QStringList body;
+  for (const QString& line : keyValues) body.append(OneLine(line));
+  TTextForm form;
+  QStringList lines = ReadTextLines(FFileName, nullptr, &form);
+  const int header = FindSectionHeader(lines, section);
+  if (header < 0) {
+    lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines.append(body);
+    return WriteTextLines(FFileName, lines, nullptr, form);
+  }
+  int end = header + 1;
+  while (end < lines.size() && !IsSectionLine(lines.at(end).trimmed())) ++end;
+  // A blank line that separated the section from the next one stays.
+  const bool blankBefore = end > header + 1 && end < lines.size() && lines.at(end - 1).trimmed().isEmpty();
+  lines.erase(lines.begin() + header + 1, lines.begin() + end);
+  if (blankBefore) body.append(QString());
+  for (int i = 0; i < body.size(); ++i) lines.insert(header + 1 + i, body.at(i));
+  return WriteTextLines(FFileName, lines, nullptr, form);
+}
