@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "app/main/uCodeEditorWindow.h"
 #include "app/main/uMain.h"
 #include "app/main/uMainController.h"
 #include "app/main/uWorkWindows.h"
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
   {
     TfrmMain main;
     CreateWorkWindows(main);
+    TfrmMain_edit* editor = CreateCodeEditor(main);
     TMainController controller(main, NewProjectNameOf(main));
+    controller.SetCodeEditor(editor);
     ShowMaximizedOnScreen(main);
     rc = app.exec();
   }

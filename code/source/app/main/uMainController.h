@@ -9,6 +9,7 @@
 
 class TKelProject;
 class TfrmMain;
+class TfrmMain_edit;
 class TNullWorkPart;
 
 class TMainController : public QObject, public TProjectHooks {
@@ -25,6 +26,9 @@ class TMainController : public QObject, public TProjectHooks {
   // Refresh, then the start page in the desktop's browser.
   void Run();
 
+  // The code editor whose documents follow the project commands.
+  void SetCodeEditor(TfrmMain_edit* editor) { FEditor = editor; }
+
   // TProjectHooks
   void ProjectDirChanged(const QString& dir) override;
   void ProjectStateChanged(TProjectState state) override;
@@ -32,12 +36,17 @@ class TMainController : public QObject, public TProjectHooks {
   void RefreshFloatingWindows() override;
   void LoadProjectLayout() override;
   void StoreProjectLayout() override;
+  void OpenProjectScripts(const QString& dir) override;
+  void SaveProjectScripts() override;
+  bool CloseProjectScripts() override;
+  bool AnyDocumentModified() const override;
 
  private:
   void ConnectActions();
   TKelProject* SceneProject() const;
 
   TfrmMain& FMain;
+  TfrmMain_edit* FEditor = nullptr;
   std::unique_ptr<TNullWorkPart> FMissing[4];
   std::unique_ptr<TProjectCommands> FCommands;
 };
