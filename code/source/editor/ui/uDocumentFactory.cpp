@@ -266,7 +266,7 @@ void TDocumentFactory::Activate(TDocument* doc, bool full) {
 }
 
 void TDocumentFactory::CaretLineChanged(TDocument* doc) {
-  FHistory.CaretMoved(doc->FileName(), doc->Editor()->CaretLine(), doc->Editor()->hasSelectedText());
+  FHistory.CaretMoved(doc->FileName(), doc->Editor()->CaretLine(), doc->Editor()->HasSelection());
 }
 
 bool TDocumentFactory::Navigate(TNavHistory::TDirection direction) {

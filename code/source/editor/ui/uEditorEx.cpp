@@ -267,7 +267,7 @@ void TEditorEx::keyPressEvent(QKeyEvent* event) {
   const int lineBefore = CaretLine() - 1;
   const bool insertBefore = IsInsertMode();
   if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !FOptions.TabIndent &&
-      hasSelectedText() && !isReadOnly()) {
+      HasSelection() && !isReadOnly()) {
     // Without TabIndent a tab replaces a selection of several lines too.
     int lf, i1, lt, i2;
     getSelection(&lf, &i1, &lt, &i2);
@@ -305,7 +305,7 @@ void TEditorEx::ForgetAutoClosed() {
 // Backspace right after an opening character whose partner was inserted
 // automatically removes both.
 bool TEditorEx::DeleteAutoClosedPair() {
-  if (!FMatchSymbol || isReadOnly() || hasSelectedText() || SendScintilla(SCI_GETSELECTIONS) > 1) return false;
+  if (!FMatchSymbol || isReadOnly() || HasSelection() || SendScintilla(SCI_GETSELECTIONS) > 1) return false;
   const int pos = static_cast<int>(SendScintilla(SCI_GETCURRENTPOS));
   if (pos < 1 || !IsAutoClosed(pos)) return false;
   const int opener = kOpeners.indexOf(QChar(static_cast<int>(SendScintilla(SCI_GETCHARAT, pos - 1))));
@@ -471,7 +471,7 @@ QString TEditorEx::LineText(int line) const {
 void TEditorEx::ToggleLineComment() {
   if (isReadOnly()) return;
   int first = CaretLine() - 1, last = first;
-  if (hasSelectedText()) {
+  if (HasSelection()) {
     int i1, i2;
     getSelection(&first, &i1, &last, &i2);
   }
@@ -558,7 +558,7 @@ void TEditorEx::Unindent() {
 }
 
 void TEditorEx::AddNextOccurrence() {
-  if (!hasSelectedText()) {
+  if (!HasSelection()) {
     // The first use selects the word at the caret.
     const int pos = static_cast<int>(SendScintilla(SCI_GETCURRENTPOS));
     const int start = static_cast<int>(SendScintilla(SCI_WORDSTARTPOSITION, pos, 1));
@@ -639,6 +639,22 @@ void TEditorEx::ReplaceRange(int from, int to, const QString& replacement) {
   endUndoAction();
 }
 
+bool TEditorEx::HasSelection() const { return !SendScintilla(SCI_GETSELECTIONEMPTY); }
+
+QString TEditorEx::SelectedText() const {
+  if (!HasSelection()) return QString();
+  QByteArray bytes(static_cast<int>(SendScintilla(SCI_GETSELTEXT, 0ul, static_cast<void*>(nullptr))) + 1, '\0');
+  SendScintilla(SCI_GETSELTEXT, 0ul, static_cast<void*>(bytes.data()));
+  return QString::fromUtf8(bytes.constData());
+}
+
+QString TEditorEx::SelectedLineText() const {
+  const int from = static_cast<int>(SendScintilla(SCI_GETSELECTIONSTART));
+  const int to = static_cast<int>(SendScintilla(SCI_GETSELECTIONEND));
+  if (to <= from || SendScintilla(SCI_LINEFROMPOSITION, from) != SendScintilla(SCI_LINEFROMPOSITION, to)) return QString();
+  return SelectedText();
+}
+
 QString TEditorEx::Text() const {
   const long length = SendScintilla(SCI_GETLENGTH);
   const char* chars = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
@@ -696,8 +712,8 @@ void TEditorEx::HighlightOccurrences() {
   SendScintilla(SCI_SETINDICATORCURRENT, kOccurrenceIndicator);
   SendScintilla(SCI_INDICATORCLEARRANGE, 0, length);
   QString word;
-  if (hasSelectedText()) {
-    word = selectedText();
+  if (HasSelection()) {
+    word = SelectedText();
     if (word.isEmpty() || !std::all_of(word.cbegin(), word.cend(), IsIdentifierChar)) return;
   } else {
     const QString line = LineText(CaretLine() - 1);

@@ -79,7 +79,12 @@ class TEditorEx : public QsciScintilla {
   void LoadText(const QString& text);
 
   bool IsInsertMode() const { return !overwriteMode(); }
-  bool HasSelection() const { return hasSelectedText(); }
+  // Asked of the control itself (QScintilla's own answers follow only
+  // after the next repaint).
+  bool HasSelection() const;
+  QString SelectedText() const;
+  // The selected text when the selection lies on one line, else empty.
+  QString SelectedLineText() const;
 
  signals:
   // Files were dropped on the editor (with DropFiles on).

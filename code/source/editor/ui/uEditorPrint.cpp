@@ -45,7 +45,7 @@ bool PrintDocument(QWidget* parent, TEditorEx* editor, const QString& title) {
   TEditorPrinter printer(title);
   QPrintDialog dialog(&printer, parent);
   dialog.setMinMax(1, 9999);
-  const bool selection = editor->hasSelectedText();
+  const bool selection = editor->HasSelection();
   dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
   if (selection) printer.setPrintRange(QPrinter::Selection);
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -66,10 +66,9 @@ void TFindBar::ApplyLanguage() {
 void TFindBar::Open() {
   if (TDocument* doc = FWindow.CurrentDocument()) {
     TEditorEx* e = doc->Editor();
-    int lf, i1, lt, i2;
-    e->getSelection(&lf, &i1, &lt, &i2);
-    if (e->hasSelectedText() && lf == lt) FEdit->setText(e->selectedText());
-    else if (!e->hasSelectedText() && FEdit->text().isEmpty()) FEdit->setText(e->WordAtCaret());
+    const QString selected = e->SelectedLineText();
+    if (!selected.isEmpty()) FEdit->setText(selected);
+    else if (!e->HasSelection() && FEdit->text().isEmpty()) FEdit->setText(e->WordAtCaret());
   }
   show();
   FEdit->setFocus();

@@ -762,8 +762,8 @@ void TfrmMain_edit::UpdateActions() {
   set("actFileMRUClear", !FRecentFiles->IsEmpty());
   set("actEditUndo", f && focused->isUndoAvailable());
   set("actEditRedo", f && focused->isRedoAvailable());
-  set("actEditCut", rf && focused->hasSelectedText());
-  set("actEditCopy", f && focused->hasSelectedText());
+  set("actEditCut", rf && focused->HasSelection());
+  set("actEditCopy", f && focused->HasSelection());
   set("actEditPaste", f && !QApplication::clipboard()->text().isEmpty() && !focused->isReadOnly());
   for (const char* name : {"actEditDel", "actEditDelLine", "actEditDelBol", "actEditDelEol", "actEditIndent",
                            "actEditUnIndent", "actEditComment"})

@@ -268,10 +268,8 @@ void TSearchDialog::UpdatePageControls() {
 void TSearchDialog::ShowPage(TPage page) {
   if (!isVisible() && page != spFindInFiles) {
     if (TDocument* doc = FWindow.CurrentDocument()) {
-      TEditorEx* e = doc->Editor();
-      int lf, i1, lt, i2;
-      e->getSelection(&lf, &i1, &lt, &i2);
-      FFind->setCurrentText(e->hasSelectedText() && lf == lt ? e->selectedText() : e->WordAtCaret());
+      const QString selected = doc->Editor()->SelectedLineText();
+      FFind->setCurrentText(!selected.isEmpty() ? selected : doc->Editor()->WordAtCaret());
     }
     FReplace->setCurrentText(QString());
   }
@@ -320,10 +318,8 @@ void TSearchDialog::NotFound() const {
 
 bool TSearchDialog::FindNextFromEditor() {
   if (TDocument* doc = FWindow.CurrentDocument()) {
-    TEditorEx* e = doc->Editor();
-    int lf, i1, lt, i2;
-    e->getSelection(&lf, &i1, &lt, &i2);
-    if (e->hasSelectedText() && lf == lt) FFind->setCurrentText(e->selectedText());
+    const QString selected = doc->Editor()->SelectedLineText();
+    if (!selected.isEmpty()) FFind->setCurrentText(selected);
   }
   return FindNext();
 }
