@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 
 #include "editor/uTextEncoding.h"
 
@@ -59,10 +62,24 @@ QList<trSearchFound> TFindInFiles::Search(const QStringList& files, const TTextS
                                           const TOpenText& openText, int fallbackEncoding) {
   QList<trSearchFound> hits;
   if (!engine.IsReady()) return hits;
-  for (const QString& file : files) {
-    QString text;
-    if (!openText || !openText(file, &text)) text = TEncodedText::ReadTextFile(file, fallbackEncoding).Text;
-    SearchText(file, text, engine, &hits);
-  }
+  // The texts of open documents are taken here, on the caller's thread;
+  // the other files are read and searched on every processor at once.
+  QList<QString> texts(files.size());
+  QList<bool> open(files.size(), false);
+  for (qsizetype i = 0; i < files.size(); ++i) open[i] = openText && openText(files.at(i), &texts[i]);
+  QList<QList<trSearchFound>> perFile(files.size());
+  std::atomic<qsizetype> next{0};
+  auto work = [&] {
+    for (qsizetype i = next++; i < files.size(); i = next++) {
+      const QString text = open.at(i) ? texts.at(i) : TEncodedText::ReadTextFile(files.at(i), fallbackEncoding).Text;
+      SearchText(files.at(i), text, engine, &perFile[i]);
+    }
+  };
+  QThreadPool pool;
+  const int workers = qBound(1, QThread::idealThreadCount(), static_cast<int>(qMax<qsizetype>(1, files.size() / 8)));
+  for (int w = 1; w < workers; ++w) pool.start(work);
+  work();
+  pool.waitForDone();
+  for (QList<trSearchFound>& found : perFile) hits.append(std::move(found));
   return hits;
 }

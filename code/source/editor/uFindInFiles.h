@@ -31,6 +31,8 @@ class TFindInFiles {
 
   // Every occurrence in every file, in file order. A file that is not open
   // is read with encoding detection, `fallbackEncoding` for plain ASCII.
+  // `openText` is asked on the calling thread; the files are read and
+  // searched on worker threads.
   static QList<trSearchFound> Search(const QStringList& files, const TTextSearch& engine,
                                      const TOpenText& openText, int fallbackEncoding);
   // The occurrences in one text.

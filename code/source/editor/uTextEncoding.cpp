@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <algorithm>
 
 namespace {
 const char* const kNames[kEncodingCount] = {"ANSI", "Unicode", "Unicode Big Endian", "UTF-8+BOM",
@@ -17,11 +16,6 @@ const QByteArray kMarkUtf16LE("\xFF\xFE", 2);
 const QByteArray kMarkUtf16BE("\xFE\xFF", 2);
 
 int ValidEncoding(int index) { return index >= 0 && index < kEncodingCount ? index : teAnsi; }
-
-bool IsAscii(const QByteArray& bytes) {
-  return std::all_of(bytes.cbegin(), bytes.cend(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Decodes strictly; *ok tells whether every byte was valid.
 QString DecodeWith(QStringDecoder decoder, QByteArrayView bytes, bool* ok) {
@@ -99,8 +93,10 @@ int TEncodedText::DetectEncoding(const QByteArray& bytes, int fallback) {
   if (bytes.startsWith(kMarkUtf8)) return teUtf8Bom;
   if (bytes.startsWith(kMarkUtf16LE)) return teUnicode;
   if (bytes.startsWith(kMarkUtf16BE)) return teUnicodeBE;
-  if (IsAscii(bytes)) return ValidEncoding(fallback);
-  return IsValidUtf8(bytes) ? teUtf8 : teAnsi;
+  bool ok = false;
+  const QString text = DecodeUtf8(bytes, &ok);
+  if (!ok) return teAnsi;
+  return text.size() == bytes.size() ? ValidEncoding(fallback) : teUtf8;
 }
 
 TDecodedText TEncodedText::Decode(const QByteArray& bytes, int fallback) {
@@ -115,9 +111,12 @@ TDecodedText TEncodedText::Decode(const QByteArray& bytes, int fallback) {
     QString text = DecodeUtf16(QByteArrayView(bytes).sliced(2), bigEndian, &ok);
     return Result(std::move(text), bigEndian ? teUnicodeBE : teUnicode, !ok);
   }
-  if (IsAscii(bytes)) return Result(QString::fromLatin1(bytes), ValidEncoding(fallback), false);
+  // One pass: valid UTF-8 with one unit per byte is plain ASCII.
   QString text = DecodeUtf8(bytes, &ok);
-  if (ok) return Result(std::move(text), teUtf8, false);
+  if (ok) {
+    const int encoding = text.size() == bytes.size() ? ValidEncoding(fallback) : teUtf8;
+    return Result(std::move(text), encoding, false);
+  }
   bool gbkOk = false;
   QString gbk = DecodeGbk(bytes, &gbkOk);
   return Result(std::move(gbk), teAnsi, !gbkOk);

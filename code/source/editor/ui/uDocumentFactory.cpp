@@ -108,13 +108,15 @@ TDocument* TDocumentFactory::FindDocument(const QString& path) const {
 void TDocumentFactory::LoadInto(TDocument* doc, const QString& path, const TDecodedText& decoded) {
   doc->SetHasFile(true);
   doc->SetFileName(path);
+  // The highlighter goes in before the text: set afterwards it would style
+  // a large file from end to end at once.
+  ApplyDocType(doc);
   doc->Editor()->LoadText(decoded.Text);
   doc->SetModified(false);
   doc->SetEncoding(decoded.Encoding);
   if (decoded.Damaged) doc->SetLock(TDocument::lkDamaged);
   else if (doc->Lock() == TDocument::lkDamaged) doc->SetLock(TDocument::lkNone);
   doc->RememberDiskState();
-  ApplyDocType(doc);
 }
 
 bool TDocumentFactory::OpenFile(const QString& pathIn) {

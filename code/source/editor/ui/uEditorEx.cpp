@@ -5,6 +5,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexerjavascript.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -32,8 +33,6 @@ TEditorEx::TEditorEx(QWidget* parent) : QsciScintilla(parent) {
   setUtf8(true);
   setFrameShape(QFrame::NoFrame);
   setTabIndents(true);
-  // Conversions between QString indexes and positions stay cheap.
-  SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
   // Multiple carets (Ctrl+click) and column selection (Alt+drag,
   // Alt+Shift+arrows); typing and pasting go to every caret.
   SendScintilla(SCI_SETMULTIPLESELECTION, 1);
@@ -55,6 +54,18 @@ TEditorEx::TEditorEx(QWidget* parent) : QsciScintilla(parent) {
   connect(FOccurrenceTimer, &QTimer::timeout, this, &TEditorEx::HighlightOccurrences);
   connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { FOccurrenceTimer->start(); });
   connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TEditorEx::OnCharAdded);
+  // The control tells assistive technology of every insertion at a cost
+  // that grows with the position in the file, which makes typing in a long
+  // script slow. Without an assistive client those notices are not asked
+  // for; the signals they gave come from the next screen update instead.
+  if (!QAccessible::isActive()) {
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+      if (!(updated & SC_UPDATE_CONTENT)) return;
+      emit textChanged();
+      if (lines() != FLineCount) emit linesChanged();
+    });
+  }
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
     if (updated & SC_UPDATE_V_SCROLL) {
       FOccurrenceTimer->start();
@@ -62,6 +73,7 @@ TEditorEx::TEditorEx(QWidget* parent) : QsciScintilla(parent) {
     }
   });
   connect(this, &QsciScintilla::linesChanged, this, [this] {
+    FLineCount = lines();
     // The gutter grows with the number of lines, from four digits up.
     const int digits = qMax(4, static_cast<int>(QString::number(lines()).size()) + 1);
     if (FOptions.ShowGutter && FOptions.ShowLineNumbers)
@@ -249,7 +261,6 @@ void TEditorEx::SetHighlighter(QsciLexer* l) {
   setLexer(l);
   if (old && old != l) old->deleteLater();
   ApplyOptions(FOptions);
-  SendScintilla(SCI_COLOURISE, 0, -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,11 +383,18 @@ static int RegionEnd(const TEditorEx& e, int line, bool braces) {
   return -1;
 }
 
+void TEditorEx::StyleUpTo(int position) {
+  // Only what is not styled yet: restyling from the start would cost a
+  // large file a noticeable pause.
+  const long styled = SendScintilla(SCI_GETENDSTYLED);
+  if (styled < position) SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styled), static_cast<long>(position));
+}
+
 void TEditorEx::SmartEnter(int enterLine) {
   QsciLexer* l = lexer();
   if (!l) return;
   const int caretLine = CaretLine() - 1;
-  SendScintilla(SCI_COLOURISE, 0, SendScintilla(SCI_GETLINEENDPOSITION, qMin(caretLine + 1, lines() - 1)));
+  StyleUpTo(static_cast<int>(SendScintilla(SCI_GETLINEENDPOSITION, qMin(caretLine + 1, lines() - 1))));
   const bool braces = QByteArray(l->language()) == "JavaScript";
   const int regionEnd = RegionEnd(*this, enterLine, braces);
   if (regionEnd < caretLine) return;
@@ -515,7 +533,7 @@ QList<QPair<int, int>> TEditorEx::FoldRegions() const {
 void TEditorEx::FormatCode() {
   if (isReadOnly() || !lexer() || lines() == 0 || length() == 0) return;
   UnfoldAll();
-  SendScintilla(SCI_COLOURISE, 0, -1);
+  StyleUpTo(length());
   QStringList lineTexts;
   QStringList eols;
   for (int line = 0; line < lines(); ++line) {
@@ -669,12 +687,19 @@ void TEditorEx::LoadText(const QString& content) {
   const qsizetype cr = content.indexOf(QLatin1Char('\r'));
   if (cr >= 0 && (lf < 0 || cr < lf)) setEolMode(cr + 1 == lf ? EolWindows : EolMac);
   else setEolMode(lf >= 0 ? EolUnix : EolWindows);
-  // Added with its length, so that NUL characters stay in the text.
+  // Added with its length, so that NUL characters stay in the text; without
+  // undo records or change notices, which would cost a large file dearly.
   const QByteArray bytes = content.toUtf8();
+  const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+  SendScintilla(SCI_SETMODEVENTMASK, 0ul);
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setModified(false);
+  emit linesChanged();
   SendScintilla(SCI_GOTOPOS, 0);
   setReadOnly(readOnly);
 }

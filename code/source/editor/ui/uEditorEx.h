@@ -112,6 +112,7 @@ class TEditorEx : public QsciScintilla {
   void ForgetAutoClosed();
   bool DeleteAutoClosedPair();
   void SmartEnter(int enterLine);
+  void StyleUpTo(int position);
   void TrimTrailingBlanks(int line);
   void ApplyCaretStyle();
   void ApplyBraceStyle();
@@ -126,4 +127,5 @@ class TEditorEx : public QsciScintilla {
   bool FMatchSymbol = true;
   QPointer<QMenu> FPopup;
   QTimer* FOccurrenceTimer = nullptr;
+  int FLineCount = 1;
 };
