@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "shell/uFileHelpers.h"
 
 namespace {
 const char* const kNames[kEncodingCount] = {"ANSI", "Unicode", "Unicode Big Endian", "UTF-8+BOM",
@@ -181,22 +182,13 @@ bool TEncodedText::Encode(const QString& text, int encoding, QByteArray* bytes, 
 }
 
 bool TEncodedText::WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
-  // No folder is created: a folder that has gone is a failed save.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
+  // A folder that has gone is a failed save, not one to create again.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir()) {
+    if (error) *error = QStringLiteral("%1: no such folder").arg(folder);
     return false;
   }
-  if (file.write(bytes) != bytes.size()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return WriteFileAtomic(path, bytes, error);
 }
 
 TEncodedText::TWriteStatus TEncodedText::WriteTextFile(const QString& path, const QString& text,

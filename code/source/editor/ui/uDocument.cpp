@@ -1,5 +1,7 @@
 #include "editor/ui/uDocument.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QFileInfo>
 
 #include "editor/uEditorSettings.h"

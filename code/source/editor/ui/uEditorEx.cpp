@@ -430,31 +430,28 @@ void TEditorEx::TrimTrailingBlanks(int line) {
 // ---------------------------------------------------------------------------
 // Drag and drop
 
-void TEditorEx::dragEnterEvent(QDragEnterEvent* event) {
+// Decides a drag the control itself must not handle: dropped files are
+// opened (or refused) by the window, and without DragDropEditing a selection
+// dragged inside the editor is not dropped. False leaves it to the control.
+bool TEditorEx::DecideDrag(QDragMoveEvent* event) const {
   if (event->mimeData()->hasUrls()) {
     if (FOptions.DropFiles) event->acceptProposedAction();
     else event->ignore();
-    return;
+    return true;
   }
-  // Without DragDropEditing a selection dragged inside the editor is not dropped.
   if (!FOptions.DragDropEditing && event->source() == viewport()) {
     event->ignore();
-    return;
+    return true;
   }
-  QsciScintilla::dragEnterEvent(event);
+  return false;
+}
+
+void TEditorEx::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DecideDrag(event)) QsciScintilla::dragEnterEvent(event);
 }
 
 void TEditorEx::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    if (FOptions.DropFiles) event->acceptProposedAction();
-    else event->ignore();
-    return;
-  }
-  if (!FOptions.DragDropEditing && event->source() == viewport()) {
-    event->ignore();
-    return;
-  }
-  QsciScintilla::dragMoveEvent(event);
+  if (!DecideDrag(event)) QsciScintilla::dragMoveEvent(event);
 }
 
 void TEditorEx::dropEvent(QDropEvent* event) {
@@ -732,10 +729,14 @@ void TEditorEx::UpdateLineNumberTexts() {
   }
 }
 
-void TEditorEx::HighlightOccurrences() {
-  const int length = this->length();
+void TEditorEx::ClearOccurrences() {
+  FOccurrenceTimer->stop();
   SendScintilla(SCI_SETINDICATORCURRENT, kOccurrenceIndicator);
-  SendScintilla(SCI_INDICATORCLEARRANGE, 0, length);
+  SendScintilla(SCI_INDICATORCLEARRANGE, 0, length());
+}
+
+void TEditorEx::HighlightOccurrences() {
+  ClearOccurrences();
   QString word;
   if (HasSelection()) {
     word = SelectedText();

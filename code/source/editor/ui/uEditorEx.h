@@ -47,6 +47,8 @@ class TEditorEx : public QsciScintilla {
   void SelectToLineEnd();
   void Indent();
   void Unindent();
+  // Removes the marks of the word under the caret (before printing).
+  void ClearOccurrences();
   // Adds the next occurrence of the selection (or the word at the caret) as
   // another selection.
   void AddNextOccurrence();
@@ -120,6 +122,7 @@ class TEditorEx : public QsciScintilla {
   void UpdateLineNumberTexts();
   void HighlightOccurrences();
   void ShowFoldHint(int position, int x, int y);
+  bool DecideDrag(QDragMoveEvent* event) const;
   QString LineText(int line) const;  // 0-based line without its line break
   QList<QPair<int, int>> FoldRegions() const;
 

@@ -34,14 +34,11 @@ class TEditorPrinter : public QsciPrinter {
   QString FTitle;
 };
 
-void PrintWith(TEditorPrinter& printer, TEditorEx* editor) {
-  // Colors of the highlighter on a white page.
-  printer.printRange(editor);
-}
 }  // namespace
 
 bool PrintDocument(QWidget* parent, TEditorEx* editor, const QString& title) {
   if (!editor) return false;
+  editor->ClearOccurrences();  // screen marks are no part of the page
   TEditorPrinter printer(title);
   QPrintDialog dialog(&printer, parent);
   dialog.setMinMax(1, 9999);
@@ -59,15 +56,17 @@ bool PrintDocument(QWidget* parent, TEditorEx* editor, const QString& title) {
 
 void PreviewDocument(QWidget* parent, TEditorEx* editor, const QString& title) {
   if (!editor) return;
+  editor->ClearOccurrences();
   TEditorPrinter printer(title);
   QPrintPreviewDialog dialog(&printer, parent);
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&printer, editor](QPrinter*) { PrintWith(printer, editor); });
+                   [&printer, editor](QPrinter*) { printer.printRange(editor); });
   dialog.exec();
 }
 
 bool PrintDocumentToPdf(TEditorEx* editor, const QString& title, const QString& pdfPath) {
   if (!editor) return false;
+  editor->ClearOccurrences();
   TEditorPrinter printer(title);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdfPath);

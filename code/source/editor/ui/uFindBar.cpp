@@ -89,7 +89,7 @@ void TFindBar::keyPressEvent(QKeyEvent* event) {
 
 bool TFindBar::FindNext(bool backwards) {
   Search(false, backwards);
-  return FEdit->property("found").toBool();
+  return FFound;
 }
 
 void TFindBar::Search(bool fromSelectionStart, bool backwards) {
@@ -115,7 +115,7 @@ void TFindBar::Search(bool fromSelectionStart, bool backwards) {
 }
 
 void TFindBar::ShowState(bool found, const QString& message) {
-  FEdit->setProperty("found", found);
+  FFound = found;
   FEdit->setStyleSheet(found ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
   if (!message.isEmpty()) FWindow.ShowStatusMessage(message, QColor(), false, 4000, QColor(221, 0, 0));
 }

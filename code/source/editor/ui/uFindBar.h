@@ -36,4 +36,5 @@ class TFindBar : public QWidget {
   QCheckBox* FWhole;
   QCheckBox* FRegExp;
   QToolButton* FClose;
+  bool FFound = true;
 };

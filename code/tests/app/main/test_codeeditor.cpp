@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,6 +7,7 @@
 #include "app/main/uMainController.h"
 #include "app/main/uWorkWindows.h"
 #include "app/uGlobals.h"
+#include "common/editor_fixture.h"
 #include "editor/ui/uDocument.h"
 #include "editor/ui/uDocumentFactory.h"
 #include "editor/ui/uFrmMainEdit.h"
@@ -18,20 +18,6 @@
 // project's unsaved edits, and asked about every modified script when the
 // project closes.
 namespace {
-bool CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString target = to + path.mid(from.size());
-    if (it.fileInfo().isDir()) {
-      if (!QDir().mkpath(target)) return false;
-    } else if (!QFile::copy(path, target)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
@@ -46,7 +32,7 @@ class TestCodeEditor : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), FProgram.path()));
+    TEditorFixture::CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), FProgram.path());
     SetProgramDir(FProgram.path());
     CreateGlobals();
   }
