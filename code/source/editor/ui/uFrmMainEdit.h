@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
