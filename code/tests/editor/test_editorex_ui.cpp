@@ -18,8 +18,15 @@ class TestEditorEx : public QObject {
   static int CaretIndex(TEditorEx* e) {
     return static_cast<int>(e->IndexOfPosition(static_cast<int>(e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))));
   }
+  // Types as a keyboard does: a shifted character comes after a press of
+  // Shift on its own.
   static void Type(TEditorEx* e, const QString& keys) {
-    for (QChar c : keys) QTest::keyClick(e, c.toLatin1());
+    for (QChar c : keys) {
+      const bool shifted = QStringLiteral("(){}\"").contains(c);
+      if (shifted) QTest::keyPress(e, Qt::Key_Shift);
+      QTest::keyClick(e, c.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+      if (shifted) QTest::keyRelease(e, Qt::Key_Shift, Qt::ShiftModifier);
+    }
   }
 
  private slots:

@@ -266,10 +266,27 @@ void TEditorEx::SetHighlighter(QsciLexer* l) {
 // ---------------------------------------------------------------------------
 // Typing
 
+static bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TEditorEx::keyPressEvent(QKeyEvent* event) {
   const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint() &&
                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (!typing) {
+  // Shift pressed on its own comes before every ")", "}" and '"' typed; it
+  // must not end the typing over of an automatic partner.
+  if (!typing && !IsModifierKey(event->key())) {
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && DeleteAutoClosedPair()) return;
     ForgetAutoClosed();
   }
