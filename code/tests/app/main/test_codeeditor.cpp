@@ -53,6 +53,23 @@ class TestCodeEditor : public QObject {
     main.Action("actView_CodeEdit")->trigger();
     QTRY_VERIFY(editor->isVisible());
 
+    // Where both windows bind a key, the active editor's own command runs:
+    // Ctrl+S there saves the script, not the project.
+    QTRY_VERIFY(editor->isActiveWindow());
+    const QString loose = ProgramDir() + "loose.js";
+    WriteFile(loose, "a();\r\n");
+    QVERIFY(editor->OpenFile(loose));
+    editor->CurrentDocument()->Editor()->insertAt("b();\r\n", 0, 0);
+    QTRY_VERIFY(editor->Action("actFileSave")->isEnabled());
+    QSignalSpy projectSaves(main.Action("actFile_Save"), &QAction::triggered);
+    QTest::keyClick(editor->CurrentDocument()->Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(projectSaves.count(), 0);
+    QVERIFY(!editor->CurrentDocument()->IsModified());
+    QFile looseFile(loose);
+    QVERIFY(looseFile.open(QIODevice::ReadOnly));
+    QCOMPARE(looseFile.readAll(), QByteArray("b();\r\na();\r\n"));
+    QCOMPARE(editor->Documents().CloseDocument(editor->CurrentDocument(), false, true), 7);
+
     // A project opened with its main script shows it in the editor.
     const QString project = ProgramDir() + "Projects/Scripts/";
     WriteFile(project + "save/.keep", "");
