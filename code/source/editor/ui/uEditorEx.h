@@ -88,6 +88,9 @@ class TEditorEx : public QsciScintilla {
   // The selected text when the selection lies on one line, else empty.
   QString SelectedLineText() const;
 
+  // The popup menu the window binds to the current editor.
+  void SetPopupMenu(QMenu* menu) { FPopup = menu; }
+
  signals:
   // Files were dropped on the editor (with DropFiles on).
   void FilesDropped(const QStringList& paths);
@@ -103,10 +106,6 @@ class TEditorEx : public QsciScintilla {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-
- public:
-  // The popup menu the window binds to the current editor.
-  void SetPopupMenu(QMenu* menu) { FPopup = menu; }
 
  private:
   void SetupKeyMap();
