@@ -114,7 +114,6 @@ int TProjectCommands::DoSaveProject() {
 
 int TProjectCommands::DoCloseProject() {
   CommitAllEdits();
-  bool declined = false;
   if (IsProjectEdited()) {
     const QString key = ProjectState() == psNew ? "AskSavePrj_NewPrj" : "AskSavePrj_OpenPrj";
     switch (AskYesNoCancel({GetMsg(key)})) {
@@ -122,17 +121,18 @@ int TProjectCommands::DoCloseProject() {
         if (DoSaveProject() != 0) return -2;
         break;
       case mrNo:
-        declined = true;
         break;
       default:
         return -1;
     }
   }
+  // Every script with unsaved edits is asked about, also after No for the
+  // project, before anything closes: Cancel keeps the whole project open.
+  if (!FHooks->CloseProjectScripts()) return -1;
   FHooks->StoreProjectLayout();
   if (App().ProjectSetting) App().ProjectSetting->Save();
   for (int i = 0; i < 4; ++i)
     if (!Part(i)->CloseProject()) return i + 1;
-  FHooks->CloseProjectScripts(!declined);
   // A new project that was never saved leaves nothing on disk.
   if (ProjectState() == psNew && !ProjectDir().isEmpty()) DeleteFolderTree(ProjectDir());
   SetProjectDir(QString());

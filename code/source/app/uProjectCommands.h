@@ -25,7 +25,9 @@ class TProjectHooks {
   // The code editor's script project.
   virtual void OpenProjectScripts(const QString& /*dir*/) {}
   virtual void SaveProjectScripts() {}
-  virtual void CloseProjectScripts(bool /*ask*/) {}
+  // Closes the editor's documents, asking about each modified one; false
+  // when the user cancelled, which keeps the project open.
+  virtual bool CloseProjectScripts() { return true; }
   virtual bool AnyDocumentModified() const { return false; }
 };
 

@@ -25,6 +25,12 @@ int FindSectionHeader(const QStringList& lines, const QString& section) {
   }
   return caseless;
 }
+// One past the last line of the section whose header is at `header`.
+int SectionEnd(const QStringList& lines, int header) {
+  int end = header + 1;
+  while (end < lines.size() && !TIniFile::IsSectionLine(lines.at(end).trimmed())) ++end;
+  return end;
+}
 }  // namespace
 
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
@@ -109,8 +115,7 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     lines.append(newLine);
     return WriteTextLines(FFileName, lines, nullptr, form);
   }
-  int end = header + 1;  // one past the section's last line
-  while (end < lines.size() && !IsSectionLine(lines.at(end).trimmed())) ++end;
+  const int end = SectionEnd(lines, header);
   int lastContent = header;
   for (int i = header + 1; i < end; ++i) {
     QString k;
@@ -121,5 +126,25 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!lines.at(i).trimmed().isEmpty()) lastContent = i;
   }
   lines.insert(lastContent + 1, newLine);
+  return WriteTextLines(FFileName, lines, nullptr, form);
+}
+
+bool TIniFile::WriteSection(const QString& section, const QStringList& keyValues) {
+  QStringList body;
+  for (const QString& line : keyValues) body.append(OneLine(line));
+  TTextForm form;
+  QStringList lines = ReadTextLines(FFileName, nullptr, &form);
+  const int header = FindSectionHeader(lines, section);
+  if (header < 0) {
+    lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines.append(body);
+    return WriteTextLines(FFileName, lines, nullptr, form);
+  }
+  const int end = SectionEnd(lines, header);
+  // A blank line that separated the section from the next one stays.
+  const bool blankBefore = end > header + 1 && end < lines.size() && lines.at(end - 1).trimmed().isEmpty();
+  lines.erase(lines.begin() + header + 1, lines.begin() + end);
+  if (blankBefore) body.append(QString());
+  for (int i = 0; i < body.size(); ++i) lines.insert(header + 1 + i, body.at(i));
   return WriteTextLines(FFileName, lines, nullptr, form);
 }

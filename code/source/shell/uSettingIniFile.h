@@ -36,6 +36,10 @@ class TIniFile {
   // end of the file, a missing file is created. False when the file can't
   // be written; the old file then stays as it was.
   bool WriteString(const QString& section, const QString& key, const QString& value);
+  // Replaces every line of the section by the "key=value" lines given, in
+  // one write (a missing section is appended). False when the file can't be
+  // written; the old file then stays as it was.
+  bool WriteSection(const QString& section, const QStringList& keyValues);
 
   // Parsing helpers, shared with the stores.
   static bool IsSectionLine(const QString& trimmed, QString* name = nullptr);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "app/main/uCodeEditorWindow.h"
 #include "app/main/uMain.h"
 #include "app/main/uMainController.h"
 #include "app/main/uWorkWindows.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
   {
     TfrmMain main;
     CreateWorkWindows(main);
+    TfrmMain_edit* editor = CreateCodeEditor(main);
     TMainController controller(main, NewProjectNameOf(main));
+    controller.SetCodeEditor(editor);
     controller.SetStartFolder(StartFolderArgument(argc, argv));
     ReportStartupTime(main);
     ShowMaximizedOnScreen(main);

@@ -6,6 +6,7 @@
 
 #include "app/uDemoProject.h"
 #include "design/ui/uUIDesign.h"
+#include "editor/ui/uFrmMainEdit.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
 #include "run/uHttpServer.h"
@@ -94,6 +95,15 @@ void TMainController::ProjectDirChanged(const QString& dir) { FMain.SetProjectDi
 void TMainController::ProjectStateChanged(TProjectState state) { FMain.SetProjectState(state); }
 void TMainController::HistoryChanged() { FMain.RebuildHistoryMenu(); }
 void TMainController::RefreshFloatingWindows() { FMain.RefreshFloatWindows(); }
+
+void TMainController::OpenProjectScripts(const QString& dir) {
+  if (FEditor) FEditor->OpenProjectScripts(dir);
+}
+void TMainController::SaveProjectScripts() {
+  if (FEditor) FEditor->SaveProjectScripts();
+}
+bool TMainController::CloseProjectScripts() { return !FEditor || FEditor->CloseProjectScripts(); }
+bool TMainController::AnyDocumentModified() const { return FEditor && FEditor->AnyDocumentModified(); }
 
 TKelProject* TMainController::SceneProject() const {
   auto* design = qobject_cast<TfrmUIDesign*>(FMain.WorkWindow(TfrmMain::wtScene));

@@ -9,6 +9,7 @@
 
 class TKelProject;
 class TfrmMain;
+class TfrmMain_edit;
 class TNullWorkPart;
 class TRunCommands;
 
@@ -30,6 +31,9 @@ class TMainController : public QObject, public TProjectHooks {
   // The project folder opened at start instead of a new project.
   void SetStartFolder(const QString& folder) { FStartFolder = folder; }
 
+  // The code editor whose documents follow the project commands.
+  void SetCodeEditor(TfrmMain_edit* editor) { FEditor = editor; }
+
   // TProjectHooks
   void ProjectDirChanged(const QString& dir) override;
   void ProjectStateChanged(TProjectState state) override;
@@ -37,6 +41,10 @@ class TMainController : public QObject, public TProjectHooks {
   void RefreshFloatingWindows() override;
   void LoadProjectLayout() override;
   void StoreProjectLayout() override;
+  void OpenProjectScripts(const QString& dir) override;
+  void SaveProjectScripts() override;
+  bool CloseProjectScripts() override;
+  bool AnyDocumentModified() const override;
 
  private:
   void ConnectActions();
@@ -44,6 +52,7 @@ class TMainController : public QObject, public TProjectHooks {
   TKelProject* SceneProject() const;
 
   TfrmMain& FMain;
+  TfrmMain_edit* FEditor = nullptr;
   std::unique_ptr<TNullWorkPart> FMissing[4];
   std::unique_ptr<TProjectCommands> FCommands;
   std::unique_ptr<TRunCommands> FRun;
