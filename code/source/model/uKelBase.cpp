@@ -24,8 +24,7 @@ const TSettSpir_Class* GetClassDescByName(const QString& className) {
 }
 
 const TSettSpir_Class* GetClassDesc(const QObject* object) {
-  return object ? GetClassDescByName(QString::fromLatin1(object->metaObject()->className()))
-                : nullptr;
+  return object && App().Spirit ? App().Spirit->Find(object->metaObject()) : nullptr;
 }
 
 QString GetPrefixName(const TSettSpir_Class* desc) {
@@ -199,6 +198,21 @@ void TKelUISelectionList::Remove(TKelUI* object) { Delete(IndexOf(object)); }
 
 // ---------------------------------------------------------------- properties by name
 
+bool PropertyTextToInt(const QString& text, int* value) {
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  qlonglong v = trimmed.toLongLong(&ok);
+  if (!ok) {
+    // Large unsigned values such as colours written as 32-bit numbers.
+    const qulonglong u = trimmed.toULongLong(&ok);
+    if (!ok || u > 0xFFFFFFFFull) return false;
+    v = static_cast<qlonglong>(static_cast<qint32>(static_cast<quint32>(u)));
+  }
+  if (v < INT_MIN || v > UINT_MAX) return false;
+  *value = static_cast<int>(static_cast<qint32>(v));
+  return true;
+}
+
 namespace {
 
 // Converts text or another variant to the property's type; false when the
@@ -220,16 +234,9 @@ bool ConvertForProperty(const QMetaProperty& prop, const QVariant& in, QVariant&
       out = static_cast<int>(d);
       return true;
     }
-    bool ok = false;
-    qlonglong v = in.toString().trimmed().toLongLong(&ok);
-    if (!ok) {
-      // Large unsigned values such as colours written as 32-bit numbers.
-      const qulonglong u = in.toString().trimmed().toULongLong(&ok);
-      if (!ok || u > 0xFFFFFFFFull) return false;
-      v = static_cast<qlonglong>(static_cast<qint32>(static_cast<quint32>(u)));
-    }
-    if (v < INT_MIN || v > UINT_MAX) return false;
-    out = static_cast<int>(static_cast<qint32>(v));
+    int number = 0;
+    if (!PropertyTextToInt(in.toString(), &number)) return false;
+    out = number;
     return true;
   }
   if (type == QMetaType::QString) {
@@ -253,7 +260,10 @@ TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const 
   const QMetaObject* meta = object->metaObject();
   const int index = meta->indexOfProperty(name.toLatin1().constData());
   if (index < 0) return TSetPropResult::UnknownProperty;
-  const QMetaProperty prop = meta->property(index);
+  return SetPublishedProperty(object, meta->property(index), value);
+}
+
+TSetPropResult SetPublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value) {
   if (!prop.isWritable()) return TSetPropResult::ReadOnly;
   QVariant converted;
   if (!ConvertForProperty(prop, value, converted)) return TSetPropResult::BadValue;

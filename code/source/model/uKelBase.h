@@ -5,6 +5,7 @@
 // Published properties are Q_PROPERTYs read and written by name; everything
 // that reads or writes objects by name goes through SetPublishedProperty.
 #include <QList>
+#include <QMetaProperty>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -156,6 +157,13 @@ enum class TSetPropResult {
 // type strictly ("12a" is not an integer). Never throws; shows nothing (the
 // caller decides how to report a refusal, e.g. "Invalid_PropValue").
 TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value);
+// The same for a property already looked up in the object's class (readers
+// that write many objects of one class look each name up once).
+TSetPropResult SetPublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value);
+// The integer an integer property takes from a text: trimmed decimal, or
+// an unsigned 32-bit value (colours) taken as its signed bit pattern; false
+// when the text is no such number.
+bool PropertyTextToInt(const QString& text, int* value);
 // Reads a published property by name as text (integers in decimal); empty
 // when there is no such property.
 QString GetPublishedPropertyText(const QObject* object, const QString& name);

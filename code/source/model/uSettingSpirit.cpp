@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStringDecoder>
 
 #include "shell/uAppContext.h"
@@ -330,6 +331,15 @@ const TSettSpir_Class* TSettingSpirit::Find(const QString& className) const {
   for (const TSettSpir_Class& cls : FClasses)
     if (cls.ClassName == className) return &cls;
   return nullptr;
+}
+
+const TSettSpir_Class* TSettingSpirit::Find(const QMetaObject* metaObject) const {
+  if (!metaObject) return nullptr;
+  const auto known = FByMetaObject.constFind(metaObject);
+  if (known != FByMetaObject.cend()) return *known;
+  const TSettSpir_Class* cls = Find(QString::fromLatin1(metaObject->className()));
+  FByMetaObject.insert(metaObject, cls);
+  return cls;
 }
 
 int TSettingSpirit::SpiritType(const QString& className) const {
