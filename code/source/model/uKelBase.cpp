@@ -36,10 +36,9 @@ namespace {
 // Index of the entry "name=..." in a Name=Value list, -1 when absent.
 int IndexOfName(const QStringList& list, const QString& name, Qt::CaseSensitivity cs) {
   for (int i = 0; i < list.size(); ++i) {
-    const QString& entry = list[i];
-    const int eq = entry.indexOf(QLatin1Char('='));
-    const QString entryName = eq < 0 ? entry : entry.left(eq);
-    if (entryName.compare(name, cs) == 0) return i;
+    const QStringView entry = list[i];
+    const qsizetype eq = entry.indexOf(QLatin1Char('='));
+    if ((eq < 0 ? entry : entry.left(eq)).compare(name, cs) == 0) return i;
   }
   return -1;
 }
@@ -74,14 +73,10 @@ void TKelUI::ResetData() {
   FName.clear();
   FDescription.clear();
   FIsEdited = false;
-  FOptionValues.clear();
-  FEventValues.clear();
-  if (const TSettSpir_Class* desc = ClassDesc()) {
-    for (const TSettSpir_Show_Option& option : desc->Show.OptiList.Items)
-      FOptionValues.append(option.Name + QLatin1Char('=') + option.DefValue);
-    for (const TSettSpir_Show_Event& event : desc->Show.EventList.Items)
-      FEventValues.append(event.Name + QLatin1Char('=') + event.InitialValue());
-  }
+  // The class's initial lists, shared by every object until it changes a value.
+  const TSettSpir_Class* desc = ClassDesc();
+  FOptionValues = desc ? desc->InitialOptionValues : QStringList();
+  FEventValues = desc ? desc->InitialEventValues : QStringList();
 }
 
 void TKelUI::SetID(int value) { StoreID(value); }

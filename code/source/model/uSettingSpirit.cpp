@@ -310,6 +310,10 @@ TSettSpir_Class TSettSpir_Class::Load(const QString& filePath) {
         ReadShowEventList(show.firstChildElement(kEventList), filePath, cls.ClassName);
     cls.Show.OptiList = ReadShowOptiList(show.firstChildElement(kOptiList));
   }
+  for (const TSettSpir_Show_Option& option : cls.Show.OptiList.Items)
+    cls.InitialOptionValues.append(option.Name + QLatin1Char('=') + option.DefValue);
+  for (const TSettSpir_Show_Event& event : cls.Show.EventList.Items)
+    cls.InitialEventValues.append(event.Name + QLatin1Char('=') + event.InitialValue());
   cls.Save = ReadSave(root.firstChildElement(QStringLiteral("Save")), show);
   cls.Output = ReadOutput(root.firstChildElement(QStringLiteral("Output")), show);
   cls.Copy = ReadCopy(root.firstChildElement(QStringLiteral("Copy")), show);

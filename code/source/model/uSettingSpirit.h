@@ -157,6 +157,9 @@ struct TSettSpir_Class {
   TSettSpir_Save Save;
   TSettSpir_Output Output;
   TSettSpir_Copy Copy;
+  // The option and event values ("Name=Value") an object of the class starts with.
+  QStringList InitialOptionValues;
+  QStringList InitialEventValues;
 
   // Reads one description file; on a missing or malformed file the record
   // keeps only what was read of the root and has empty lists.
