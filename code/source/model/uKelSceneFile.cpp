@@ -393,38 +393,34 @@ void WriteObjectBlock(TKelXmlWriter& w, const TKelUI& object, const TClassPlan& 
   writeNamed("EventList", "Event", plan.Events, object.EventValues(), Qt::CaseInsensitive);
 }
 
-// Starts a scene file: the root element with its two attributes.
-void BeginFile(TKelXmlWriter& w, const char* root, const char* versionAttr) {
+// A scene file: the root element with its two attributes and the object's
+// block, then the list of its children (groups of the project, spirits of a
+// layer), each with its own block.
+template <class T>
+QByteArray SceneFileBytes(const char* root, const char* versionAttr, const TKelUI& object,
+                          const char* listName, const char* itemName, const QList<T*>& children,
+                          TClassPlans& plans) {
+  TKelXmlWriter w;
   w.StartElement(QLatin1StringView(root));
   w.Attribute(QLatin1StringView(versionAttr), App().Version ? App().Version->GetVersion() : QString());
   w.Attribute(QLatin1StringView("SaveTime"), NowText());
+  WriteObjectBlock(w, object, plans.Of(object));
+  w.StartElement(QLatin1StringView(listName));
+  for (const T* child : children) {
+    if (!child) continue;  // a free ID of the group table
+    w.StartElement(QLatin1StringView(itemName));
+    WriteObjectBlock(w, *child, plans.Of(*child));
+    w.EndElement();
+  }
+  return w.Finish();
 }
 
 QByteArray ProjectBytes(const TKelProject& project, TClassPlans& plans) {
-  TKelXmlWriter w;
-  BeginFile(w, "Project", "SoftVersion");
-  WriteObjectBlock(w, project, plans.Of(project));
-  w.StartElement(QLatin1StringView("GroupList"));
-  for (const TKelGroup* group : project.GroupTable()) {
-    if (!group) continue;
-    w.StartElement(QLatin1StringView("Group"));
-    WriteObjectBlock(w, *group, plans.Of(*group));
-    w.EndElement();
-  }
-  return w.Finish();
+  return SceneFileBytes("Project", "SoftVersion", project, "GroupList", "Group", project.GroupTable(), plans);
 }
 
 QByteArray LayerBytes(const TKelLayer& layer, TClassPlans& plans) {
-  TKelXmlWriter w;
-  BeginFile(w, "Layer", "Version");
-  WriteObjectBlock(w, layer, plans.Of(layer));
-  w.StartElement(QLatin1StringView("SpiritList"));
-  for (const TKelControl* spirit : layer.Spirits()) {
-    w.StartElement(QLatin1StringView("Spirit"));
-    WriteObjectBlock(w, *spirit, plans.Of(*spirit));
-    w.EndElement();
-  }
-  return w.Finish();
+  return SceneFileBytes("Layer", "Version", layer, "SpiritList", "Spirit", layer.Spirits(), plans);
 }
 
 }  // namespace
@@ -801,6 +797,18 @@ class TSceneReader {
       if (where.isEmpty()) FReadFiles << name;
       return;
     }
+    const pugi::xml_node list = root.child("SpiritList");
+    const QString original = FileOfSpirits(list);
+    if (!original.isEmpty()) {
+      // Its spirits are all loaded already, from one other layer's file: a
+      // second copy of that layer under another ID (its old file, left by a
+      // save cut off before it removed it).
+      const QString where = MoveAside(FSaveDir, name);
+      FReport.Add(KelMsgText(QStringLiteral("Msg_LayerCopyOf")).replace(QStringLiteral("{file}"), Shown(original)) +
+                  QLatin1Char(' ') + MovedAsideText(where));
+      if (where.isEmpty()) FReadFiles << name;
+      return;
+    }
     FReadFiles << name;
     TKelLayer* layer = FProject.CreateLayer();
     if (!ReadId(*layer, idRaw, props)) {
@@ -809,7 +817,6 @@ class TSceneReader {
     }
     ReadBlock(root, *layer, true);
     FLayerFiles.insert(layer->ID(), name);
-    const pugi::xml_node list = root.child("SpiritList");
     FFile->CheckText(list);
     for (pugi::xml_node spirit = list.child("Spirit"); spirit; spirit = spirit.next_sibling("Spirit"))
       ReadSpirit(spirit, *layer);
@@ -818,6 +825,24 @@ class TSceneReader {
       layer->SetIsEdited(true);
       FLoadChanged = true;
     }
+  }
+
+  // The file every spirit of the list was already loaded from (all of one
+  // layer's file); empty when the list has a spirit of its own.
+  QString FileOfSpirits(pugi::xml_node list) const {
+    QString file;
+    for (pugi::xml_node spirit = list.child("Spirit"); spirit; spirit = spirit.next_sibling("Spirit")) {
+      const TFilePairs props(spirit.child("PropertyList"), "Property");
+      const char* idRaw = props.FindFirst("ID");
+      int id = 0;
+      if (!idRaw || !PropertyTextToInt(Text(idRaw), &id)) return QString();
+      const auto* loaded = qobject_cast<const TKelControl*>(FProject.SpiritByID(id));
+      if (!loaded || !loaded->Layer()) return QString();
+      const QString holder = FLayerFiles.value(loaded->Layer()->ID());
+      if (holder.isEmpty() || (!file.isEmpty() && holder != file)) return QString();
+      file = holder;
+    }
+    return file;
   }
 
   void ReadSpirit(pugi::xml_node element, TKelLayer& fileLayer) {

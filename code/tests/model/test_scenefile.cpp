@@ -404,15 +404,19 @@ class TestSceneFile : public QObject {
   void secondFileOfALayerIsMovedAside_data() {
     QTest::addColumn<QString>("copy");
     QTest::addColumn<int>("copyId");
-    QTest::newRow("copy with the ID changed") << "Layer00005.xml" << 1;
-    QTest::newRow("backup named (copy)") << "Layer00002 (copy).xml" << 2;
-    QTest::newRow("backup named - Copy") << "Layer00002 - Copy.xml" << 2;
-    QTest::newRow("backup named _old") << "Layer00002_old.xml" << 2;
-    QTest::newRow("old name of a renamed file") << "Layer00007.xml" << 2;
+    QTest::addColumn<QString>("reason");
+    const QString taken = "InvLayer_IDExist Msg_LayerInFile";
+    QTest::newRow("copy with the ID changed") << "Layer00005.xml" << 1 << taken;
+    QTest::newRow("backup named (copy)") << "Layer00002 (copy).xml" << 2 << taken;
+    QTest::newRow("backup named - Copy") << "Layer00002 - Copy.xml" << 2 << taken;
+    QTest::newRow("backup named _old") << "Layer00002_old.xml" << 2 << taken;
+    QTest::newRow("old name of a renamed file") << "Layer00007.xml" << 2 << taken;
+    QTest::newRow("old file of a renumbered layer") << "Layer00004.xml" << 4 << "Msg_LayerCopyOf";
   }
   void secondFileOfALayerIsMovedAside() {
     QFETCH(QString, copy);
     QFETCH(int, copyId);
+    QFETCH(QString, reason);
     TSceneFixture fx;
     fx.Write(fx.SaveFile("Layer00001.xml"), LayerXml(1, "First", {ImageSpiritXml(1, 1)}));
     fx.Write(fx.SaveFile("Layer00002.xml"), LayerXml(2, "Second", {ImageSpiritXml(2, 2), ImageSpiritXml(3, 2)}));
@@ -433,7 +437,7 @@ class TestSceneFile : public QObject {
       QCOMPARE(scene.LoadReport().Lines().size(), round == 0 ? 1 : 0);
       if (round == 0)
         QCOMPARE(scene.LoadReport().Lines().first(),
-                 QString("save/%1: InvLayer_IDExist Msg_LayerInFile Msg_MovedAside ID:%2").arg(copy).arg(copyId));
+                 QString("save/%1: %2 Msg_MovedAside ID:%3").arg(copy, reason).arg(copyId));
       QVERIFY(!QFileInfo::exists(fx.SaveFile(copy)));
       QCOMPARE(TSceneFixture::Read(fx.SaveFile("Unloaded/" + copy)), copyBytes);
       p.SetIsEdited(true);
