@@ -9,6 +9,7 @@
 
 #include "common/scene_fixture.h"
 #include "model/uKelSceneFile.h"
+#include "model/uKelSceneJson.h"
 #include "shell/uSettingLocal.h"
 
 namespace {
@@ -446,24 +447,38 @@ class TestSceneFile : public QObject {
     }
   }
 
-  // A stray layer file without an ID is no layer: it does not join the
-  // scene and is moved aside at the next save.
+  // A stray layer file without an ID is no layer: it joins neither the scene
+  // nor the built "LayerList", the next save moves it aside, and the project
+  // saved then opens and builds without it.
+  void layerFileWithoutIdIsNoLayer_data() {
+    QTest::addColumn<QByteArray>("stray");
+    QTest::newRow("empty root") << QByteArray("<?xml version=\"1.0\"?><Layer/>");
+    QTest::newRow("block without ID")
+        << QByteArray("<?xml version=\"1.0\"?><Layer>" + XmlBlock({{"Name", "Ghost"}}) + "<SpiritList/></Layer>");
+  }
   void layerFileWithoutIdIsNoLayer() {
+    QFETCH(QByteArray, stray);
     TSceneFixture fx;
     fx.Write(fx.SaveFile("Layer00001.xml"), LayerXml(1, "L", {ImageSpiritXml(1, 1)}));
-    fx.Write(fx.SaveFile("LayerX.xml"), "<?xml version=\"1.0\"?><Layer/>");
-    TKelProject p;
-    TKelSceneFile scene(p);
-    QVERIFY(scene.OpenProject(fx.project));
-    QCOMPARE(p.RealLayerCount(), 1);
-    QCOMPARE(p.LayerTable().size(), 1);
-    QCOMPARE(scene.LoadReport().Lines(), QStringList{"save/LayerX.xml: Msg_LayerNoID"});
-    QVERIFY(!p.IsEdited());
-    QVERIFY(QFile::exists(fx.SaveFile("LayerX.xml")));
-    p.SetIsEdited(true);
-    QVERIFY(scene.SaveProject(fx.project));
-    QVERIFY(!QFile::exists(fx.SaveFile("LayerX.xml")));
-    QCOMPARE(TSceneFixture::Read(fx.SaveFile("Unloaded/LayerX.xml")), QByteArray("<?xml version=\"1.0\"?><Layer/>"));
+    fx.Write(fx.SaveFile("LayerX.xml"), stray);
+    const QString output = fx.project + "output/";
+    for (int round = 0; round < 2; ++round) {
+      TKelProject p;
+      TKelSceneFile scene(p);
+      QVERIFY(scene.OpenProject(fx.project));
+      QCOMPARE(p.RealLayerCount(), 1);
+      QCOMPARE(p.LayerTable().size(), 1);
+      QCOMPARE(scene.LoadReport().Lines(), round == 0 ? QStringList{"save/LayerX.xml: Msg_LayerNoID"} : QStringList());
+      QVERIFY(!p.IsEdited());
+      QVERIFY(TKelSceneJson::BuildLayers(p, output));
+      const auto built = nlohmann::json::parse(TSceneFixture::Read(output + TKelSceneJson::kLayerFile).toStdString());
+      QCOMPARE(int(built["LayerList"].size()), 2);
+      QCOMPARE(built["LayerList"][1]["Property"]["LayerName"].get<std::string>(), std::string("L"));
+      p.SetIsEdited(true);
+      QVERIFY(scene.SaveProject(fx.project));
+      QCOMPARE(QDir(fx.project + "save").entryList({"Layer*.xml"}), QStringList{"Layer00001.xml"});
+      QCOMPARE(TSceneFixture::Read(fx.SaveFile("Unloaded/LayerX.xml")), stray);
+    }
   }
 
   void layerIdTooLargeLeavesTheFileOut() {
