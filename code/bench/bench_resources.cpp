@@ -1,10 +1,12 @@
 // Resource collections at scale: 5,000 small pictures and 9,999 texts are
 // opened, saved and built into JSON (each should take well under a second),
 // then the canvas is scrolled from top to bottom while the time of each
-// scroll step is taken (median, mean and slowest; a step should stay well
-// under a millisecond) and the process's resident memory is sampled: it
+// scroll step is taken (processor time, so a busy machine does not inflate
+// it; median, mean and slowest; a step should stay well under a millisecond) and the process's resident memory is sampled: it
 // should stay flat, since only the cells in view hold bitmaps.
 // Run by hand:  QT_QPA_PLATFORM=offscreen bench_resources
+#include <time.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,6 +69,12 @@ void Report(const char* what, TKelResPart& part, const QString& project) {
   std::printf("%-8s json  %6.3f s  %s\n", what, build, ok ? "ok" : "FAILED");
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void ScrollMemory(const char* what, TKelRes& res) {
   res.SetViewport(800, 600);
   res.Resize();
@@ -75,11 +83,10 @@ void ScrollMemory(const char* what, TKelRes& res) {
   int maxVisible = 0;
   std::vector<double> stepMs;
   stepMs.reserve(steps + 1);
-  QElapsedTimer timer;
   for (int i = 0; i <= steps; ++i) {
-    timer.start();
+    const double start = ThreadCpuMs();
     res.ScrollBy(res.ScrollStep);
-    stepMs.push_back(timer.nsecsElapsed() / 1e6);
+    stepMs.push_back(ThreadCpuMs() - start);
     maxVisible = std::max(maxVisible, int(res.VisibleItems().size()));
     if (i == steps / 10) first = low = high = ResidentKB();
     if (i > steps / 10 && i % 50 == 0) {
