@@ -1,8 +1,12 @@
 // Resource collections at scale: 5,000 small pictures and 9,999 texts are
 // opened, saved and built into JSON (each should take well under a second),
-// then the canvas is scrolled from top to bottom while the process's
-// resident memory is sampled: it should stay flat, since only the cells in
-// view hold bitmaps. Run by hand:  QT_QPA_PLATFORM=offscreen bench_resources
+// then the canvas is scrolled from top to bottom while the time of each
+// scroll step is taken (processor time, so a busy machine does not inflate
+// it; median, mean and slowest; a step should stay well under a millisecond) and the process's resident memory is sampled: it
+// should stay flat, since only the cells in view hold bitmaps.
+// Run by hand:  QT_QPA_PLATFORM=offscreen bench_resources
+#include <time.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,8 +14,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 #include "model/uSettingSpirit.h"
 #include "resources/uKelImgRes.h"
@@ -62,14 +69,24 @@ void Report(const char* what, TKelResPart& part, const QString& project) {
   std::printf("%-8s json  %6.3f s  %s\n", what, build, ok ? "ok" : "FAILED");
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void ScrollMemory(const char* what, TKelRes& res) {
   res.SetViewport(800, 600);
   res.Resize();
   const int steps = (res.ScrollHeight() - res.ViewportHeight()) / res.ScrollStep + 1;
   long first = 0, low = 0, high = 0;
   int maxVisible = 0;
+  std::vector<double> stepMs;
+  stepMs.reserve(steps + 1);
   for (int i = 0; i <= steps; ++i) {
+    const double start = ThreadCpuMs();
     res.ScrollBy(res.ScrollStep);
+    stepMs.push_back(ThreadCpuMs() - start);
     maxVisible = std::max(maxVisible, int(res.VisibleItems().size()));
     if (i == steps / 10) first = low = high = ResidentKB();
     if (i > steps / 10 && i % 50 == 0) {
@@ -83,6 +100,10 @@ void ScrollMemory(const char* what, TKelRes& res) {
   std::printf("%-8s scroll %d steps: RSS after warm-up %ld kB, range %ld..%ld kB (%+ld kB);"
               " at most %d cells in view, %d holding bitmaps at the end\n",
               what, steps, first, low, high, high - low, maxVisible, holding);
+  const double mean = std::accumulate(stepMs.begin(), stepMs.end(), 0.0) / stepMs.size();
+  std::sort(stepMs.begin(), stepMs.end());
+  std::printf("%-8s scroll step: median %.3f ms, mean %.3f ms, slowest %.3f ms\n", what,
+              stepMs[stepMs.size() / 2], mean, stepMs.back());
 }
 
 }  // namespace

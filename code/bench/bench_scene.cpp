@@ -3,7 +3,9 @@
 // texts, options and events) is saved, opened again and built into the four
 // JSON files; each step should take well under a second. Peak memory is the
 // process's maximum resident size. Run by hand:
-//   QT_QPA_PLATFORM=offscreen bench_scene
+//   QT_QPA_PLATFORM=offscreen bench_scene [FOLDER]
+// With FOLDER, the projects Bench5000 and Bench9999 stay there (for timing
+// "quolvex-cli build" on them); otherwise a temporary folder is used.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
   TQuietMessages messages;
   SetMessages(&messages);
   QTemporaryDir tmp;
-  bool ok = RunOnce(5000, tmp.path()) && RunOnce(9999, tmp.path());
+  const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+  bool ok = RunOnce(5000, root) && RunOnce(9999, root);
   SetMessages(nullptr);
   App().Spirit = nullptr;
   if (messages.errors) std::printf("%d messages were shown\n", messages.errors);

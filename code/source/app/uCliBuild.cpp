@@ -18,12 +18,13 @@
 #include "shell/uTextFontFile.h"
 
 const char* const kBuildUsage =
-    "build PROJECT_FOLDER\n"
+    "build [--strict] PROJECT_FOLDER\n"
     "  Opens the project as the IDE's Open does (a folder of the first format is\n"
     "  converted), saves only what opening repaired or converted, and writes the\n"
     "  seven JSON files and both data scripts into its \"output/\" folder.\n"
     "  Messages go to stderr; questions get the answer that changes nothing.\n"
-    "  Exit status: 0 built, 1 failed, 2 wrong usage.\n";
+    "  --strict  fail on any message too (what could not be loaded, a question)\n"
+    "  Exit status: 0 built, 1 failed or reported an error, 2 wrong usage.\n";
 
 namespace {
 
@@ -77,13 +78,61 @@ struct TWindowFreeParts {
   TKelScenePart Scene;
 };
 
+// Passes every message on to the sink in force and counts them, so that the
+// build's result can say whether anything went wrong. Wait-window texts are
+// dropped: a build without a window shows no progress.
+class TBuildMessageCount : public TMessageSink {
+ public:
+  TBuildMessageCount() : FOuter(Messages()), FInstalled(&Messages()) { SetMessages(this); }
+  ~TBuildMessageCount() override { SetMessages(FInstalled); }
+  TBuildMessageCount(const TBuildMessageCount&) = delete;
+  TBuildMessageCount& operator=(const TBuildMessageCount&) = delete;
+
+  int Errors() const { return FErrors; }
+  // Messages and questions: what --strict fails on besides errors.
+  int Notices() const { return FNotices; }
+
+  void ShowMsg(const QStringList& lines) override {
+    ++FNotices;
+    FOuter.ShowMsg(lines);
+  }
+  void ShowError(const QStringList& lines) override {
+    ++FErrors;
+    FOuter.ShowError(lines);
+  }
+  bool AskYesNo(const QStringList& lines) override {
+    ++FNotices;
+    return FOuter.AskYesNo(lines);
+  }
+  int AskYesNoCancel(const QStringList& lines) override {
+    ++FNotices;
+    return FOuter.AskYesNoCancel(lines);
+  }
+  int AskChangeID(const QStringList& lines) override {
+    ++FNotices;
+    return FOuter.AskChangeID(lines);
+  }
+  void ShowWaiting(const QString&) override {}
+  void SetWaitingText(const QString&) override {}
+  void ShowProgress(const QString&, int) override {}
+  void StepProgress(const QString&, int) override {}
+  void CloseWait() override {}
+
+ private:
+  TMessageSink& FOuter;
+  TMessageSink* FInstalled;
+  int FErrors = 0;
+  int FNotices = 0;
+};
+
 void PrintLine(FILE* out, const QString& text) {
   std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace
 
-int BuildProjectFolder(const QString& folder) {
+int BuildProjectFolder(const QString& folder, bool strict) {
+  TBuildMessageCount messages;
   // Text spirits that size themselves measure with the same font as in the IDE.
   TTextFontFile font;
   TDetachedUserStores stores;
@@ -106,6 +155,7 @@ int BuildProjectFolder(const QString& folder) {
   if (ok) ok = TKelSceneRenderInfo::Write(parts.Scene.Project());
   // Also after a failed open: parts that had already loaded are emptied.
   commands.DoCloseProject();
+  if (messages.Errors() > 0 || (strict && messages.Notices() > 0)) ok = false;
   return ok ? cbrSuccess : cbrFailure;
 }
 
@@ -114,15 +164,18 @@ int RunBuildCommand(const QStringList& args) {
     std::fprintf(stdout, "usage: quolvex-cli %s", kBuildUsage);
     return cbrSuccess;
   }
-  if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+  QStringList folders = args;
+  const bool strict = folders.removeAll(QStringLiteral("--strict")) > 0;
+  if (folders.size() != 1 || folders.first().startsWith(QLatin1Char('-'))) {
     std::fprintf(stderr, "usage: quolvex-cli %s", kBuildUsage);
     return cbrUsage;
   }
-  const int result = BuildProjectFolder(args.first());
+  const QString folder = folders.first();
+  const int result = BuildProjectFolder(folder, strict);
   if (result == cbrSuccess)
     PrintLine(stdout, QStringLiteral("built %1output/")
-                          .arg(IncludeTrailingSlash(QFileInfo(args.first()).absoluteFilePath())));
+                          .arg(IncludeTrailingSlash(QFileInfo(folder).absoluteFilePath())));
   else
-    PrintLine(stderr, QStringLiteral("quolvex-cli: build of %1 failed").arg(args.first()));
+    PrintLine(stderr, QStringLiteral("quolvex-cli: build of %1 failed").arg(folder));
   return result;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
 #include "shell/uAppContext.h"
@@ -439,12 +440,17 @@ bool ConvertV1Project(const QString& folderIn) {
   if (!folder.endsWith('/')) folder += '/';
   if (QFileInfo(folder + "save").isDir()) return true;
 
-  const QString staging = folder + kStagingName + "/";
-  DeleteFolderTree(staging);  // leftovers of an interrupted attempt
   TWindowsDisabled disabled;
   ShowWaiting(GetMsg("Wait_Version1To2_ResImage"));
+  // The files are written into a folder made for this attempt alone, under a
+  // name no entry had before. Clean-up removes only that folder, with the
+  // files written into it: no other entry of the project (a link above all,
+  // or the leftovers of an earlier attempt) is touched or followed.
+  QTemporaryDir stagingDir(folder + kStagingName + "-XXXXXX");
+  const QString staging = stagingDir.path() + "/";
   bool ok = false;
   try {
+    if (!stagingDir.isValid()) throw ConvertFailure{folder + kStagingName};
     Converter c(folder, staging);
     ok = c.Images();
     if (ok) { SetWaitingText(GetMsg("Wait_Version1To2_ResVoice")); ok = c.Voices(); }
@@ -452,8 +458,7 @@ bool ConvertV1Project(const QString& folderIn) {
     if (ok) { SetWaitingText(GetMsg("Wait_Version1To2_Project")); ok = c.Project(); }
     if (ok) { SetWaitingText(GetMsg("Wait_Version1To2_Layer")); ok = c.Layers(); }
     if (ok) {
-      QDir().mkpath(staging);  // a project with nothing to write still becomes current
-      ok = QDir().rename(staging, folder + "save");
+      ok = QDir().rename(stagingDir.path(), folder + "save");
       if (!ok) throw ConvertFailure{folder + "save"};
     } else {
       ShowError({GetMsg("OpenPrjFail_Version1"), folder});
@@ -465,7 +470,6 @@ bool ConvertV1Project(const QString& folderIn) {
     ok = false;
     ShowError({GetMsg("OpenPrjFail_Version1"), QString::fromUtf8(e.what())});
   }
-  if (!ok) DeleteFolderTree(staging);
   CloseWait();
-  return ok;
+  return ok;  // a staging folder still there (the attempt failed) goes with stagingDir
 }

@@ -25,8 +25,7 @@ const TSettSpir_Class* GetClassDescByName(const QString& className) {
 }
 
 const TSettSpir_Class* GetClassDesc(const QObject* object) {
-  return object ? GetClassDescByName(QString::fromLatin1(object->metaObject()->className()))
-                : nullptr;
+  return object && App().Spirit ? App().Spirit->Find(object->metaObject()) : nullptr;
 }
 
 QString GetPrefixName(const TSettSpir_Class* desc) {
@@ -38,10 +37,9 @@ namespace {
 // Index of the entry "name=..." in a Name=Value list, -1 when absent.
 int IndexOfName(const QStringList& list, const QString& name, Qt::CaseSensitivity cs) {
   for (int i = 0; i < list.size(); ++i) {
-    const QString& entry = list[i];
-    const int eq = entry.indexOf(QLatin1Char('='));
-    const QString entryName = eq < 0 ? entry : entry.left(eq);
-    if (entryName.compare(name, cs) == 0) return i;
+    const QStringView entry = list[i];
+    const qsizetype eq = entry.indexOf(QLatin1Char('='));
+    if ((eq < 0 ? entry : entry.left(eq)).compare(name, cs) == 0) return i;
   }
   return -1;
 }
@@ -76,14 +74,10 @@ void TKelUI::ResetData() {
   FName.clear();
   FDescription.clear();
   FIsEdited = false;
-  FOptionValues.clear();
-  FEventValues.clear();
-  if (const TSettSpir_Class* desc = ClassDesc()) {
-    for (const TSettSpir_Show_Option& option : desc->Show.OptiList.Items)
-      FOptionValues.append(option.Name + QLatin1Char('=') + option.DefValue);
-    for (const TSettSpir_Show_Event& event : desc->Show.EventList.Items)
-      FEventValues.append(event.Name + QLatin1Char('=') + event.InitialValue());
-  }
+  // The class's initial lists, shared by every object until it changes a value.
+  const TSettSpir_Class* desc = ClassDesc();
+  FOptionValues = desc ? desc->InitialOptionValues : QStringList();
+  FEventValues = desc ? desc->InitialEventValues : QStringList();
 }
 
 void TKelUI::SetID(int value) { StoreID(value); }
@@ -205,6 +199,21 @@ void TKelUISelectionList::Remove(TKelUI* object) { Delete(IndexOf(object)); }
 
 // ---------------------------------------------------------------- properties by name
 
+bool PropertyTextToInt(const QString& text, int* value) {
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  qlonglong v = trimmed.toLongLong(&ok);
+  if (!ok) {
+    // Large unsigned values such as colours written as 32-bit numbers.
+    const qulonglong u = trimmed.toULongLong(&ok);
+    if (!ok || u > 0xFFFFFFFFull) return false;
+    v = static_cast<qlonglong>(static_cast<qint32>(static_cast<quint32>(u)));
+  }
+  if (v < INT_MIN || v > UINT_MAX) return false;
+  *value = static_cast<int>(static_cast<qint32>(v));
+  return true;
+}
+
 namespace {
 
 // Converts text or another variant to the property's type; false when the
@@ -226,16 +235,9 @@ bool ConvertForProperty(const QMetaProperty& prop, const QVariant& in, QVariant&
       out = static_cast<int>(d);
       return true;
     }
-    bool ok = false;
-    qlonglong v = in.toString().trimmed().toLongLong(&ok);
-    if (!ok) {
-      // Large unsigned values such as colours written as 32-bit numbers.
-      const qulonglong u = in.toString().trimmed().toULongLong(&ok);
-      if (!ok || u > 0xFFFFFFFFull) return false;
-      v = static_cast<qlonglong>(static_cast<qint32>(static_cast<quint32>(u)));
-    }
-    if (v < INT_MIN || v > UINT_MAX) return false;
-    out = static_cast<int>(static_cast<qint32>(v));
+    int number = 0;
+    if (!PropertyTextToInt(in.toString(), &number)) return false;
+    out = number;
     return true;
   }
   if (type == QMetaType::QString) {
@@ -254,12 +256,7 @@ bool ConvertForProperty(const QMetaProperty& prop, const QVariant& in, QVariant&
 
 }  // namespace
 
-TSetPropResult WritePublishedProperty(QObject* object, const QString& name, const QVariant& value) {
-  if (!object) return TSetPropResult::UnknownProperty;
-  const QMetaObject* meta = object->metaObject();
-  const int index = meta->indexOfProperty(name.toLatin1().constData());
-  if (index < 0) return TSetPropResult::UnknownProperty;
-  const QMetaProperty prop = meta->property(index);
+TSetPropResult WritePublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value) {
   if (!prop.isWritable()) return TSetPropResult::ReadOnly;
   QVariant converted;
   if (!ConvertForProperty(prop, value, converted)) return TSetPropResult::BadValue;
@@ -267,16 +264,33 @@ TSetPropResult WritePublishedProperty(QObject* object, const QString& name, cons
   return TSetPropResult::Ok;
 }
 
-TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value,
+TSetPropResult WritePublishedProperty(QObject* object, const QString& name, const QVariant& value) {
+  if (!object) return TSetPropResult::UnknownProperty;
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index < 0) return TSetPropResult::UnknownProperty;
+  return WritePublishedProperty(object, meta->property(index), value);
+}
+
+TSetPropResult SetPublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value,
                                     QStringList* refusal) {
   try {
-    return WritePublishedProperty(object, name, value);
+    return WritePublishedProperty(object, prop, value);
   } catch (const TKelRefusal& e) {
     if (refusal) *refusal = e.Lines();
     return TSetPropResult::Refused;
   } catch (const InvalidValueError&) {
     return TSetPropResult::InvalidValue;
   }
+}
+
+TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const QVariant& value,
+                                    QStringList* refusal) {
+  if (!object) return TSetPropResult::UnknownProperty;
+  const QMetaObject* meta = object->metaObject();
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index < 0) return TSetPropResult::UnknownProperty;
+  return SetPublishedProperty(object, meta->property(index), value, refusal);
 }
 
 QString GetPublishedPropertyText(const QObject* object, const QString& name) {

@@ -10,6 +10,7 @@
 // stored field it calls Touch(), so that the edit being recorded for undo
 // captures its state first.
 #include <QList>
+#include <QMetaProperty>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -183,6 +184,15 @@ TSetPropResult SetPublishedProperty(QObject* object, const QString& name, const 
 // (commands): InvalidValueError and TKelRefusal pass through; BadValue and
 // the other results are returned.
 TSetPropResult WritePublishedProperty(QObject* object, const QString& name, const QVariant& value);
+// The same two for a property already looked up in the object's class
+// (readers that write many objects of one class look each name up once).
+TSetPropResult SetPublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value,
+                                    QStringList* refusal = nullptr);
+TSetPropResult WritePublishedProperty(QObject* object, const QMetaProperty& prop, const QVariant& value);
+// The integer an integer property takes from a text: trimmed decimal, or
+// an unsigned 32-bit value (colours) taken as its signed bit pattern; false
+// when the text is no such number.
+bool PropertyTextToInt(const QString& text, int* value);
 // Reads a published property by name as text (integers in decimal); empty
 // when there is no such property.
 QString GetPublishedPropertyText(const QObject* object, const QString& name);

@@ -1,6 +1,7 @@
 #include "model/uKelDraw.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -94,7 +95,21 @@ void FillImage(QImage& image, QRgb pixel) {
 
 void ClearTransparent(QImage& image) { FillImage(image, 0); }
 
-void FillPlaceholder(QImage& image) { FillImage(image, kPlaceholder); }
+void FillPlaceholder(QImage& image) {
+  if (image.isNull()) return;
+  // Every empty spirit of a size shows the same pixels: they share one
+  // picture (a copy is made only when one of them draws into it).
+  static QHash<QPair<int, int>, QImage> shared;
+  const QPair<int, int> size(image.width(), image.height());
+  auto it = shared.find(size);
+  if (it == shared.end()) {
+    if (shared.size() >= 256) shared.clear();  // pictures in use stay alive with their users
+    QImage filled(size.first, size.second, kFormat);
+    filled.fill(kPlaceholder);
+    it = shared.insert(size, filled);
+  }
+  image = *it;
+}
 
 QRect FrameCell(int frameNumber, int framesPerRow, int frameHeight, int frameWidth,
                 int totalCount) {

@@ -8,15 +8,28 @@
 // This class carries the model side of the scene designer's new, open, save
 // and close: wait window, disabled windows and messages included; the design
 // window adds its companion windows around it.
+//
+// Opening never duplicates, renumbers or deletes what the files hold. What
+// cannot be loaded (a layer file without a usable layer ID, a spirit whose ID
+// is refused, a value a setter refuses) is left out and reported once, by
+// file and ID, and the rest loads. A second file of a layer that is already
+// loaded is moved aside into "save/Unloaded/"; a file with content that could
+// not be loaded stays where it is until a save would overwrite or remove it,
+// and is then moved aside instead.
+//
+// Saving writes the new files into "save/.saving/" first, then a list of what
+// completes the save (files to move into place, old ones to remove or move
+// aside), and only then changes "save/" itself. An open that finds a complete
+// list finishes that save; one that finds the files without the list moves
+// them aside: the folder always holds one complete set of scene files.
 #include <QByteArray>
-#include <QHash>
 #include <QList>
-#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <stdexcept>
-#include <vector>
 
-class QXmlStreamWriter;
+#include "model/uKelLoadReport.h"
+
 class TKelProject;
 class TKelUI;
 class TKelLayer;
@@ -38,41 +51,6 @@ class TSceneFileError : public std::runtime_error {
   explicit TSceneFileError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-// One element of a scene file as read: its name, attributes and child
-// elements (text content is not used by scene files).
-struct TSceneXmlElement {
-  QString Name;
-  QList<QPair<QString, QString>> Attributes;
-  std::vector<TSceneXmlElement> Children;
-
-  QString Attribute(const QString& name) const;
-  const QString* AttributePtr(const QString& name) const;  // null when absent
-  // The first child element of that name, or null.
-  const TSceneXmlElement* FirstChild(const QString& name) const;
-};
-
-// The Name/Value children of one list element (PropertyList and the like),
-// looked up by name; the first child of a name wins.
-class TScenePairs {
- public:
-  TScenePairs() = default;
-  TScenePairs(const TSceneXmlElement* list, const QString& tag);
-  // The Value of the child of that name, or null when there is none.
-  const QString* Find(const QString& name) const;
-  bool contains(const QString& name) const { return Find(name) != nullptr; }
-  QString value(const QString& name) const {
-    const QString* v = Find(name);
-    return v ? *v : QString();
-  }
-
- private:
-  QList<const TSceneXmlElement*> FItems;
-};
-
-// Reads a whole scene file; raises TSceneFileError when it cannot be read or
-// is not well-formed XML.
-TSceneXmlElement ReadSceneXml(const QString& path);
-
 class TKelSceneFile {
  public:
   explicit TKelSceneFile(TKelProject& project) : FProject(project) {}
@@ -90,15 +68,16 @@ class TKelSceneFile {
   // Frees every layer, group and spirit.
   bool CloseProject();
 
-  // Set during an open when the files had to be corrected (spirits resized
-  // to their resources, renumbered objects, renamed files): the project then
-  // stays edited so that the next save writes it back.
+  // Set during an open when a question answered then changed an object, or
+  // the files had to be corrected (a file under another layer's name, a
+  // spirit without a layer): the project then stays edited so that the next
+  // save writes the correction.
   bool LoadChanged() const { return FLoadChanged; }
+  // What the last open could not load (already shown once).
+  const TKelLoadReport& LoadReport() const { return FReport; }
 
   // ---- documents (used by the operations above, tests and tools)
 
-  // PropertyList, OptionList and EventList of an object from its Save lists.
-  static void WriteObjectBlock(QXmlStreamWriter& writer, const TKelUI& object);
   // The file contents, indented UTF-8 XML.
   QByteArray ProjectXml() const;
   QByteArray LayerXml(const TKelLayer& layer) const;
@@ -107,31 +86,14 @@ class TKelSceneFile {
   static bool PatchProjectXmlName(const QString& file, const QString& name);
 
  private:
-  // What a spirit's relation needs once every spirit exists.
-  struct TDeferredRelation {
-    QPointer<TKelControl> Control;
-    QString Name;       // "CoordParentID" or "SizeParentID"
-    QString Value;
-    QList<QPair<QString, QString>> Relative;  // the relative values to re-apply afterwards
-  };
-
-  void ReadObjectBlock(const TSceneXmlElement& element, TKelUI& object);
-  void AssignProperty(TKelUI& object, const QString& name, const QString& value,
-                      const TScenePairs& fileValues);
-  bool DeferRelation(TKelUI& object, const QString& name, const QString& value,
-                     const TScenePairs& fileValues);
-  void ReadProjectFile(const QString& projectDir, TSceneXmlElement& root);
-  void ReadLayerFile(const QString& path);
-  void ReadSpirit(const TSceneXmlElement& element, TKelLayer& fileLayer);
-  void ReadGroups(const TSceneXmlElement& projectRoot);
-  void ResolveDeferredRelations();
   void ClearEditedFlags();
-  void WriteLayerFiles(const QString& projectDir, const QString& waitText);
-  void DeleteStaleLayerFiles(const QString& saveDir);
 
   TKelProject& FProject;
   bool FLoadChanged = false;
-  QList<TDeferredRelation> FDeferred;
-  // While a layer file is read: its own layer ID and the one it was given instead.
-  int FRenumberedFrom = 0, FRenumberedTo = 0;
+  TKelLoadReport FReport;
+  // The files of "save/" (by name) that hold exactly what the scene holds of
+  // them: read completely by the last open, or written since. Only these
+  // may be overwritten or removed by a save; any other file in the way is
+  // moved aside.
+  QSet<QString> FCompleteFiles;
 };

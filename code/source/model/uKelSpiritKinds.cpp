@@ -17,7 +17,19 @@ TKelSpiritDefaults& SpiritDefaults() {
   return defaults;
 }
 
+namespace {
+const TKelSpiritDefaults* g_heldDefaults = nullptr;
+}  // namespace
+
+TKelSpiritDefaultsHold::TKelSpiritDefaultsHold()
+    : FValues(CurrentSpiritDefaults()), FOuter(g_heldDefaults) {
+  g_heldDefaults = &FValues;
+}
+
+TKelSpiritDefaultsHold::~TKelSpiritDefaultsHold() { g_heldDefaults = FOuter; }
+
 TKelSpiritDefaults CurrentSpiritDefaults() {
+  if (g_heldDefaults) return *g_heldDefaults;
   TKelSpiritDefaults d = SpiritDefaults();
   if (!d.ReadSettings) return d;
   if (const TSettingConfig* config = App().Config) {

@@ -25,6 +25,20 @@ struct TKelSpiritDefaults {
 TKelSpiritDefaults& SpiritDefaults();
 // The values in force now.
 TKelSpiritDefaults CurrentSpiritDefaults();
+// Takes the values in force once and answers CurrentSpiritDefaults() with
+// them for its lifetime: reading a scene then asks the settings once, not
+// once for every spirit.
+class TKelSpiritDefaultsHold {
+ public:
+  TKelSpiritDefaultsHold();
+  ~TKelSpiritDefaultsHold();
+  TKelSpiritDefaultsHold(const TKelSpiritDefaultsHold&) = delete;
+  TKelSpiritDefaultsHold& operator=(const TKelSpiritDefaultsHold&) = delete;
+
+ private:
+  TKelSpiritDefaults FValues;
+  const TKelSpiritDefaults* FOuter;
+};
 
 class TKelSpiritImage : public TKelControl {
   Q_OBJECT

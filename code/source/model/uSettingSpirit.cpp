@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStringDecoder>
 
 #include "shell/uAppContext.h"
@@ -309,6 +310,10 @@ TSettSpir_Class TSettSpir_Class::Load(const QString& filePath) {
         ReadShowEventList(show.firstChildElement(kEventList), filePath, cls.ClassName);
     cls.Show.OptiList = ReadShowOptiList(show.firstChildElement(kOptiList));
   }
+  for (const TSettSpir_Show_Option& option : cls.Show.OptiList.Items)
+    cls.InitialOptionValues.append(option.Name + QLatin1Char('=') + option.DefValue);
+  for (const TSettSpir_Show_Event& event : cls.Show.EventList.Items)
+    cls.InitialEventValues.append(event.Name + QLatin1Char('=') + event.InitialValue());
   cls.Save = ReadSave(root.firstChildElement(QStringLiteral("Save")), show);
   cls.Output = ReadOutput(root.firstChildElement(QStringLiteral("Output")), show);
   cls.Copy = ReadCopy(root.firstChildElement(QStringLiteral("Copy")), show);
@@ -330,6 +335,15 @@ const TSettSpir_Class* TSettingSpirit::Find(const QString& className) const {
   for (const TSettSpir_Class& cls : FClasses)
     if (cls.ClassName == className) return &cls;
   return nullptr;
+}
+
+const TSettSpir_Class* TSettingSpirit::Find(const QMetaObject* metaObject) const {
+  if (!metaObject) return nullptr;
+  const auto known = FByMetaObject.constFind(metaObject);
+  if (known != FByMetaObject.cend()) return *known;
+  const TSettSpir_Class* cls = Find(QString::fromLatin1(metaObject->className()));
+  FByMetaObject.insert(metaObject, cls);
+  return cls;
 }
 
 int TSettingSpirit::SpiritType(const QString& className) const {

@@ -5,6 +5,7 @@
 // output and under which key, and which are copied by copy and paste.
 // They are read once at start-up from one XML file per class and are
 // read-only afterwards.
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class QDomElement;
+struct QMetaObject;
 
 // Captions of one row or prefix, one per interface language (Name=Display).
 using TSettLangDisplays = QList<QPair<QString, QString>>;
@@ -155,6 +157,9 @@ struct TSettSpir_Class {
   TSettSpir_Save Save;
   TSettSpir_Output Output;
   TSettSpir_Copy Copy;
+  // The option and event values ("Name=Value") an object of the class starts with.
+  QStringList InitialOptionValues;
+  QStringList InitialEventValues;
 
   // Reads one description file; on a missing or malformed file the record
   // keeps only what was read of the root and has empty lists.
@@ -175,6 +180,9 @@ class TSettingSpirit {
   int Count() const { return FClasses.size(); }
   // First description whose ClassName equals `className` exactly; null when none.
   const TSettSpir_Class* Find(const QString& className) const;
+  // The description of an object's exact class. Asked for every object that
+  // is made, read or written, so each class is looked up by name only once.
+  const TSettSpir_Class* Find(const QMetaObject* metaObject) const;
 
   // Shortcuts that answer the "no description" defaults.
   int SpiritType(const QString& className) const;  // -1 without description
@@ -187,7 +195,8 @@ class TSettingSpirit {
   const TSettSpir_Show_Event* FindEvent(const QString& className, const QString& eventName) const;
 
  private:
-  QList<TSettSpir_Class> FClasses;
+  QList<TSettSpir_Class> FClasses;  // never changes after loading: lookups keep pointers into it
+  mutable QHash<const QMetaObject*, const TSettSpir_Class*> FByMetaObject;
 };
 
 // Resource-item descriptions: shown, saved and output properties only, with

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "shell/uAppContext.h"
+#include "shell/uProjectFolders.h"
+
 namespace {
 
 // Extension with its dot, case kept; empty when the name has none.
@@ -46,6 +49,7 @@ QString MarkTemp(const QString& file, const QString& suffix) {
 // ---------------------------------------------------------------- item
 
 bool TKelFileResItem::CopyInFile(const QString& source, const QString& folder) {
+  FKept.clear();
   SavedFile = MarkTemp(SavedFile, QStringLiteral(".stmp"));
   if (!CurFile.isEmpty() && QFileInfo(CurFile).isFile() && !SamePath(CurFile, source))
     QFile::remove(CurFile);
@@ -63,6 +67,7 @@ bool TKelFileResItem::AttachFile(const QString& path) {
 }
 
 bool TKelFileResItem::Clear() {
+  FKept.clear();
   const bool wasFilled = TKelResItem::Clear();
   SavedFile = MarkTemp(SavedFile, QStringLiteral(".stmp"));
   if (!CurFile.isEmpty()) {
@@ -148,6 +153,25 @@ TKelFileResItem* TKelFileRes::AddFromProject(const QString& path) {
   TKelFileResItem* item = NewItem();
   AddItem(item);
   item->AttachFile(path);
+  return item;
+}
+
+QString TKelFileRes::ResFolder() const { return ProjectSubDir(ProjectDir(), SubFolder(), true); }
+
+void TKelFileRes::BeginReading(const QString& projectDir) {
+  FReadFolder = ProjectSubDir(projectDir, SubFolder(), true);
+}
+
+TKelResItem* TKelFileRes::ReadElement(TResElement& element, bool&) {
+  // Only the file-name part: a resource file never points outside the
+  // project's folder of its kind.
+  const QString file = QFileInfo(element.Text(Kind().FileAttr.toLatin1().constData())).fileName();
+  TKelFileResItem* item = AddFromProject(file.isEmpty() ? QString() : FReadFolder + file);
+  if (!file.isEmpty() && item->Empty()) {
+    QList<QPair<QString, QString>> kept = element.Attributes();
+    kept.removeIf([](const QPair<QString, QString>& a) { return a.first == QLatin1String("ID"); });
+    item->KeepReference(kept);
+  }
   return item;
 }
 

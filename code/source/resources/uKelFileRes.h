@@ -22,8 +22,13 @@ class TKelFileResItem : public TKelResItem {
   bool CopyInFile(const QString& source, const QString& folder);
   // Attaches the item to a file of the project (resource file reading):
   // both paths become `path` when it is a file, else both are emptied.
-  // Returns whether the file exists.
-  bool AttachFile(const QString& path);
+  // Returns whether the file exists. Kinds add what a fresh file gives.
+  virtual bool AttachFile(const QString& path);
+  // Keeps the element of a file that is missing (see KeptReference).
+  void KeepReference(const QList<QPair<QString, QString>>& attributes) { FKept = attributes; }
+  const QList<QPair<QString, QString>>* KeptReference() const override {
+    return FKept.isEmpty() ? nullptr : &FKept;
+  }
   // Empties the item and its files (the saved file is set aside).
   bool Clear() override;
   // Copies the current file into `folder` (overwriting); nothing for an
@@ -34,14 +39,19 @@ class TKelFileResItem : public TKelResItem {
   // case; both empty while the item is Empty.
   QString CurFileName() const;
   QString CurFileExt() const;
+
+ private:
+  QList<QPair<QString, QString>> FKept;  // dropped when the item takes a file or is cleared
 };
 
 class TKelFileRes : public TKelRes {
  public:
   using TKelRes::TKelRes;
 
-  // The project's folder of this kind (created when missing).
-  virtual QString ResFolder() const = 0;
+  // The project's folder of this kind, relative to a project folder
+  // ("assets/bmp/"), and as a path in the open project (created when missing).
+  virtual QString SubFolder() const = 0;
+  QString ResFolder() const;
 
   // Swaps the items and their files: every old name is set aside before a
   // new one is made, so two items can swap names with the same extension.
@@ -55,6 +65,13 @@ class TKelFileRes : public TKelRes {
   // Appends an item attached to an existing project file.
   TKelFileResItem* AddFromProject(const QString& path);
 
+  // Reading the resource file: an item for the element's file, looked up
+  // only in the kind's folder. A file that is missing leaves the item empty
+  // but keeps the element's reference (see KeptReference), so that the
+  // next save writes it back and the next open finds the file again.
+  void BeginReading(const QString& projectDir) override;
+  TKelResItem* ReadElement(TResElement& element, bool& repaired) override;
+
   void CommitFiles() override;
   void RollbackFiles() override;
 
@@ -65,4 +82,7 @@ class TKelFileRes : public TKelRes {
 
  protected:
   virtual TKelFileResItem* NewItem() = 0;
+
+ private:
+  QString FReadFolder;  // the kind's folder in the project being read
 };

@@ -1,6 +1,5 @@
 #include "resources/uKelImgRes.h"
 
-#include <QDomElement>
 #include <QFileInfo>
 
 #include "model/uKelDraw.h"
@@ -174,8 +173,8 @@ bool TKelImgResItem::AssignImage(const QString& source, const QString& folder) {
   return loaded;
 }
 
-bool TKelImgResItem::LoadReference(const QString& path) {
-  if (AttachFile(path)) {
+bool TKelImgResItem::AttachFile(const QString& path) {
+  if (TKelFileResItem::AttachFile(path)) {
     FHorzFrameCount = FVertFrameCount = FTotalFrameCount = 1;
     return true;
   }
@@ -283,32 +282,22 @@ const TKelResKind& TKelImgRes::ImageKind() {
   return kind;
 }
 
-QString TKelImgRes::ResFolder() const { return ImageAssetsDir(); }
-
 void TKelImgRes::AppendBlank() {
   auto* item = new TKelImgResItem;
   AddItem(item);
   item->DrawAll();
 }
 
-TKelResItem* TKelImgRes::ReadElement(QDomElement& element, const QString& projectDir,
-                                     bool& repaired) {
-  // Only the file-name part: a resource file never points outside the
-  // project's image folder.
-  const QString file = QFileInfo(XmlAttrStr(element, "ImageFile")).fileName();
-  const QString folder = ProjectSubDir(projectDir, QStringLiteral("assets/bmp/"), true);
-  auto* item = new TKelImgResItem;
-  AddItem(item);
-  item->LoadReference(file.isEmpty() ? QString() : folder + file);
-  if (!item->Empty() &&
-      (!element.hasAttribute("ImageWidth") || !element.hasAttribute("ImageHeight"))) {
-    const int w = XmlAttrInt(element, "ImageWidth", 0);
-    const int h = XmlAttrInt(element, "ImageHeight", 0);
+TKelResItem* TKelImgRes::ReadElement(TResElement& element, bool& repaired) {
+  auto* item = static_cast<TKelImgResItem*>(TKelFileRes::ReadElement(element, repaired));
+  if (!item->Empty() && (!element.Has("ImageWidth") || !element.Has("ImageHeight"))) {
+    const int w = element.Int("ImageWidth", 0);
+    const int h = element.Int("ImageHeight", 0);
     if (w == 0 || h == 0) {
       const QSize size = KelPicture::ReadSize(item->CurFile);
       if (size.isValid()) {
-        element.setAttribute("ImageWidth", size.width());
-        element.setAttribute("ImageHeight", size.height());
+        element.SetInt("ImageWidth", size.width());
+        element.SetInt("ImageHeight", size.height());
         repaired = true;
       }
     }

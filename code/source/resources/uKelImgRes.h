@@ -48,8 +48,9 @@ class TKelImgResItem : public TKelFileResItem, public TKelImgResRef {
   // Copies a picture into the item and reads its size; frame counts 1 and
   // the name of the source file. Returns whether the picture was loaded.
   bool AssignImage(const QString& source, const QString& folder);
-  // Attaches the item to an existing project file (resource file reading).
-  bool LoadReference(const QString& path);
+  // Attaches the item to an existing project file (resource file reading):
+  // a fresh picture has one frame; without a file the item is empty.
+  bool AttachFile(const QString& path) override;
   // Re-reads the picture after it was edited outside; shows the size
   // change message and returns false when the size changed.
   bool ReloadAndCheck();
@@ -94,13 +95,13 @@ class TKelImgRes : public TKelFileRes {
   ~TKelImgRes() override;
   static const TKelResKind& ImageKind();
   const TKelResKind& Kind() const override { return ImageKind(); }
-  QString ResFolder() const override;
+  QString SubFolder() const override { return QStringLiteral("assets/bmp/"); }
 
   void AppendBlank() override;
   TKelImgResItem* ImgItem(int index) const { return static_cast<TKelImgResItem*>(Item(index)); }
 
-  TKelResItem* ReadElement(QDomElement& element, const QString& projectDir,
-                           bool& repaired) override;
+  // Completes an element without a recorded size from its picture.
+  TKelResItem* ReadElement(TResElement& element, bool& repaired) override;
 
   // Re-reads the selected pictures (Refresh command).
   void RefreshSelected();

@@ -13,8 +13,29 @@
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
+#include "shell/uFileHelpers.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingLanguage.h"
+
+QString TResElement::Text(const char* name) const {
+  const pugi::xml_attribute attribute = FNode.attribute(name);
+  return attribute ? FFile.Text(attribute.value()).trimmed() : QString();
+}
+
+int TResElement::Int(const char* name, int def) const { return StrToIntDef(Text(name), def); }
+
+void TResElement::SetInt(const char* name, int value) {
+  pugi::xml_attribute attribute = FNode.attribute(name);
+  if (!attribute) attribute = FNode.append_attribute(name);
+  attribute.set_value(value);
+}
+
+QList<QPair<QString, QString>> TResElement::Attributes() const {
+  QList<QPair<QString, QString>> list;
+  for (pugi::xml_attribute a = FNode.first_attribute(); a; a = a.next_attribute())
+    list.append({QString::fromUtf8(a.name()), FFile.Text(a.value())});
+  return list;
+}
 
 QString ResMsg(const QString& key) {
   const QString text = GetMsg(key);
@@ -269,7 +290,7 @@ const TSettRes_Class* TKelRes::ItemClass() const {
   return App().ResItem ? App().ResItem->Find(ItemClassName()) : nullptr;
 }
 
-bool TKelRes::AssignsSaved(const TKelResItem* item, const QDomElement&) const {
+bool TKelRes::AssignsSaved(const TKelResItem* item, const TResElement&) const {
   return !item->Empty();
 }
 

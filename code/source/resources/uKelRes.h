@@ -17,8 +17,8 @@
 #include <functional>
 
 #include "model/uKelBitmap.h"
+#include "model/uKelXmlReader.h"
 
-class QDomElement;
 class TKelRes;
 class TKelSpirit;
 struct TSettRes_Class;
@@ -38,6 +38,26 @@ struct TKelResKind {
   QString DelAskKey;     // "AskDelAsk_ImgRes"
   QString Section;       // local settings section, "ImageRes"
   QString StartIDKey;    // project settings key, "ImgResStartID"
+};
+
+// One item element of a resource file, as a kind reads it. Attribute names
+// are ASCII; values come trimmed, with their entities decoded.
+class TResElement {
+ public:
+  TResElement(pugi::xml_node node, const TKelXmlFile& file) : FNode(node), FFile(file) {}
+  bool Has(const char* name) const { return bool(FNode.attribute(name)); }
+  // The value, or an empty text when the attribute is absent.
+  QString Text(const char* name) const;
+  // The value as a decimal integer; `def` when absent or not a number.
+  int Int(const char* name, int def = 0) const;
+  // Sets or adds an attribute: a repair the file is written back with.
+  void SetInt(const char* name, int value);
+  // Every attribute, in file order, as (name, value).
+  QList<QPair<QString, QString>> Attributes() const;
+
+ private:
+  pugi::xml_node FNode;
+  const TKelXmlFile& FFile;
 };
 
 // One resource: a cell with a picture area inside a frame and a caption
@@ -119,6 +139,11 @@ class TKelResItem : public TKelBitmap {
   virtual QVariant GetProp(const QString& name) const;
   virtual void SetProp(const QString& name, const QString& text);
   QString PropText(const QString& name) const;
+
+  // The attributes of the resource file's element that an empty item stands
+  // for (its file is missing): written back as they were, so that a save
+  // never drops the reference. Null when the item keeps none.
+  virtual const QList<QPair<QString, QString>>* KeptReference() const { return nullptr; }
 
   // Used by TKelRes only.
   void AttachTo(TKelRes* collection, int id);
@@ -233,13 +258,14 @@ class TKelRes {
   void MoveBackward(int count, const QString& waitText);
 
   // Steps of the resource file protocol that differ per kind.
+  // Before the first element of a file of the project in projectDir.
+  virtual void BeginReading(const QString& projectDir) { (void)projectDir; }
   // Creates the item of one element of the resource file and appends it;
   // sets `repaired` when the element was completed and the file should be
   // written back.
-  virtual TKelResItem* ReadElement(QDomElement& element, const QString& projectDir,
-                                   bool& repaired) = 0;
+  virtual TKelResItem* ReadElement(TResElement& element, bool& repaired) = 0;
   // Whether the saved properties of the element are assigned to the item.
-  virtual bool AssignsSaved(const TKelResItem* item, const QDomElement& element) const;
+  virtual bool AssignsSaved(const TKelResItem* item, const TResElement& element) const;
   // After the element's properties were assigned.
   virtual void ElementRead(TKelResItem* /*item*/) {}
   // A save was written: the current files become the saved ones.

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamWriter>
+#include <algorithm>
 #include <stdexcept>
 
+#include "model/uKelSaveFolder.h"
+#include "model/uKelXmlWriter.h"
 #include "model/uSettingSpirit.h"
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
@@ -28,15 +30,19 @@ QStringList FailureLines(const QString& first, const std::exception& e) {
 }
 
 // Attribute names of an element: `first` in that order where present, then
-// the rest in name order. The DOM keeps no attribute order of its own.
-QStringList OrderedAttributes(const QDomElement& el, const QStringList& first) {
-  QStringList names, rest;
-  const QDomNamedNodeMap attrs = el.attributes();
-  for (int i = 0; i < attrs.count(); ++i) rest << attrs.item(i).nodeName();
+// the rest in name order.
+QList<QByteArray> OrderedAttributes(const QList<QByteArray>& present, const QStringList& first) {
+  QList<QByteArray> names, rest = present;
   for (const QString& name : first)
-    if (rest.removeOne(name)) names << name;
-  rest.sort();
+    if (rest.removeOne(name.toUtf8())) names << name.toUtf8();
+  std::sort(rest.begin(), rest.end());
   return names + rest;
+}
+
+QList<QByteArray> AttributeNames(pugi::xml_node node) {
+  QList<QByteArray> names;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) names << a.name();
+  return names;
 }
 
 // Closes the wait window however the operation ends.
@@ -71,21 +77,43 @@ bool TKelResPart::NewProject() {
   return true;
 }
 
-void TKelResPart::ReadDocument(QDomDocument& doc, const QString& projectDir, bool& repaired) {
+void TKelResPart::ReadDocument(const TKelXmlFile& file, const QString& projectDir, bool& repaired) {
   const TSettRes_Class* desc = FRes.ItemClass();
   if (!desc) throw TResFailure(Kind().ItemClass);
+  // The saved properties taken from an element's attributes, named once.
+  struct TAssigned {
+    QString Name;
+    QByteArray Attribute;
+  };
+  QList<TAssigned> assigned;
+  for (const TSettSpir_Save_Property& prop : desc->Save.PropList)
+    if (prop.NeedAssign && prop.Name != QLatin1String("ID") && prop.Name != Kind().FileAttr)
+      assigned.append({prop.Name, prop.Name.toUtf8()});
   const QString wait = ResMsg(WaitKey("Open"));
-  const QDomElement root = doc.documentElement();
-  ShowProgress(wait, root.childNodes().count());
-  for (QDomElement el = root.firstChildElement(); !el.isNull(); el = el.nextSiblingElement()) {
-    if (el.tagName() != Kind().ItemElement) continue;
-    StepProgress(wait + " ID:" + el.attribute("ID"), 1);
-    TKelResItem* item = FRes.ReadElement(el, projectDir, repaired);
-    if (FRes.AssignsSaved(item, el)) {
-      for (const TSettSpir_Save_Property& prop : desc->Save.PropList) {
-        if (!prop.NeedAssign || prop.Name == QLatin1String("ID") || prop.Name == Kind().FileAttr)
-          continue;
-        if (el.hasAttribute(prop.Name)) item->SetProp(prop.Name, el.attribute(prop.Name).trimmed());
+  const pugi::xml_node root = file.Root();
+  int children = 0;
+  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) ++children;
+  ShowProgress(wait, children);
+  const QByteArray tag = Kind().ItemElement.toUtf8();
+  const QByteArray fileAttribute = Kind().FileAttr.toUtf8();
+  FRes.BeginReading(projectDir);
+  for (pugi::xml_node node = root.child(tag.constData()); node; node = node.next_sibling(tag.constData())) {
+    TResElement element(node, file);
+    const QString id = element.Text("ID");
+    FReport.SetObject(id);
+    StepProgress(wait + " ID:" + id, 1);
+    TKelResItem* item = FRes.ReadElement(element, repaired);
+    if (item->KeptReference())
+      FReport.AddNote(ResMsg("Msg_ResFileMissing").replace("{file}", element.Text(fileAttribute.constData())));
+    if (FRes.AssignsSaved(item, element)) {
+      for (const TAssigned& a : assigned) {
+        if (!element.Has(a.Attribute.constData())) continue;
+        const QString value = element.Text(a.Attribute.constData());
+        try {
+          item->SetProp(a.Name, value);
+        } catch (const InvalidValueError&) {
+          throw TResFailure(QStringLiteral("%1: %2 = %3 ID:%4").arg(file.ShownName(), a.Name, value, id));
+        }
       }
     }
     FRes.ElementRead(item);
@@ -93,58 +121,37 @@ void TKelResPart::ReadDocument(QDomDocument& doc, const QString& projectDir, boo
 }
 
 bool TKelResPart::OpenProject(const QString& folder) {
+  FReport.Clear();
+  FFileIncomplete = false;
   const QString path = ResFilePath(folder);
   if (path.isEmpty() || !QFileInfo::exists(path)) return true;
+  const QString shown = "save/" + Kind().FileName;
   TWindowsDisabled disabled;
   TWaitClosing closing;
   try {
     ShowProgress(ResMsg(WaitKey("Open")), 100);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TResFailure(file.errorString());
-    QDomDocument doc;
-    QString parseError;
-    int line = 0;
-    if (!doc.setContent(&file, &parseError, &line)) throw TResFailure(QString("%1 (%2)").arg(parseError).arg(line));
-    file.close();
+    // Messages of setters go into the report, shown once after the open.
+    TKelLoadCapture capture(FReport);
+    const TKelXmlFile file(path, shown);
+    FReport.SetFile(shown);
     bool repaired = false;
-    ReadDocument(doc, folder, repaired);
+    ReadDocument(file, folder, repaired);
     FRes.UpdateScrollHeight();
     FRes.ScrollTo(0, 0);
     if (repaired) {
       QString error;
-      if (!WriteFileAtomic(path, XmlBytes(doc), &error)) throw TResFailure(error);
+      if (!WriteFileAtomic(path, XmlBytes(file), &error)) throw TResFailure(error);
     }
   } catch (const std::exception& e) {
     FRes.UpdateScrollHeight();
     ShowError(FailureLines(ResMsg(MsgKey("OpenPrjFail_")), e));
     return false;
   }
+  FFileIncomplete = FReport.HasProblems(shown);
+  FReport.Show();
   SetEdited(false);
   return true;
 }
-
-namespace {
-
-// A resource list writer that keeps attributes in the order they are given.
-class TResXmlWriter {
- public:
-  TResXmlWriter() : FXml(&FBytes) {
-    FXml.setAutoFormatting(true);
-    FXml.setAutoFormattingIndent(2);
-    FXml.writeStartDocument(QStringLiteral("1.0"));
-  }
-  QXmlStreamWriter& Xml() { return FXml; }
-  QByteArray Finish() {
-    FXml.writeEndDocument();
-    return FBytes;
-  }
-
- private:
-  QByteArray FBytes;
-  QXmlStreamWriter FXml;
-};
-
-}  // namespace
 
 QStringList TKelResPart::ItemAttributeOrder() const {
   QStringList order{QStringLiteral("ID")};
@@ -154,48 +161,61 @@ QStringList TKelResPart::ItemAttributeOrder() const {
   return order;
 }
 
-QByteArray TKelResPart::XmlBytes(const QDomDocument& doc) const {
+QByteArray TKelResPart::XmlBytes(const TKelXmlFile& file) const {
   const QStringList itemOrder = ItemAttributeOrder();
-  TResXmlWriter writer;
-  QXmlStreamWriter& xml = writer.Xml();
-  const QDomElement root = doc.documentElement();
-  xml.writeStartElement(root.tagName());
-  for (const QString& name : OrderedAttributes(root, {"SoftVersion", "SaveTime"}))
-    xml.writeAttribute(name, root.attribute(name));
-  for (QDomElement el = root.firstChildElement(); !el.isNull(); el = el.nextSiblingElement()) {
-    xml.writeStartElement(el.tagName());
-    for (const QString& name : OrderedAttributes(el, itemOrder))
-      xml.writeAttribute(name, el.attribute(name));
-    xml.writeEndElement();
+  TKelXmlWriter w;
+  const pugi::xml_node root = file.Root();
+  const auto writeAttributes = [&](pugi::xml_node node, const QStringList& first) {
+    const QList<QByteArray> names = OrderedAttributes(AttributeNames(node), first);
+    for (const QByteArray& name : names)
+      w.Attribute(QLatin1StringView(name), file.Text(node.attribute(name.constData()).value()));
+  };
+  w.StartElement(QLatin1StringView(root.name()));
+  writeAttributes(root, {"SoftVersion", "SaveTime"});
+  for (pugi::xml_node el = root.first_child(); el; el = el.next_sibling()) {
+    if (el.type() != pugi::node_element) continue;
+    w.StartElement(QLatin1StringView(el.name()));
+    writeAttributes(el, itemOrder);
+    w.EndElement();
   }
-  xml.writeEndElement();
-  return writer.Finish();
+  return w.Finish();
 }
 
 QByteArray TKelResPart::SaveXmlBytes() {
   if (!FRes.ItemClass()) throw TResFailure(Kind().ItemClass);
   const QStringList order = ItemAttributeOrder();
-  TResXmlWriter writer;
-  QXmlStreamWriter& xml = writer.Xml();
-  xml.writeStartElement(Kind().RootElement);
-  xml.writeAttribute("SoftVersion", App().Version ? App().Version->GetVersion() : QString());
-  xml.writeAttribute("SaveTime", NowText());
+  QList<QByteArray> names;  // the writer takes names it can keep pointing to
+  for (const QString& name : order) names << name.toUtf8();
+  const QByteArray root = Kind().RootElement.toUtf8(), tag = Kind().ItemElement.toUtf8();
+  TKelXmlWriter w;
+  w.StartElement(QLatin1StringView(root));
+  w.Attribute(QLatin1StringView("SoftVersion"), App().Version ? App().Version->GetVersion() : QString());
+  w.Attribute(QLatin1StringView("SaveTime"), NowText());
   const QString wait = ResMsg(WaitKey("Save")) + " ID:";
   for (TKelResItem* item : FRes.Items()) {
-    const QString id = QString::number(item->ID());
-    StepProgress(wait + id, 1);
-    xml.writeStartElement(Kind().ItemElement);
-    xml.writeAttribute("ID", id);
-    if (!item->Empty())
-      for (int i = 1; i < order.size(); ++i) xml.writeAttribute(order[i], item->PropText(order[i]));
-    xml.writeEndElement();
+    StepProgress(wait + QString::number(item->ID()), 1);
+    w.StartElement(QLatin1StringView(tag));
+    w.Attribute(QLatin1StringView("ID"), item->ID());
+    if (!item->Empty()) {
+      for (int i = 1; i < order.size(); ++i) w.Attribute(QLatin1StringView(names[i]), item->PropText(order[i]));
+    } else if (const QList<QPair<QString, QString>>* kept = item->KeptReference()) {
+      QList<QByteArray> present;
+      for (const auto& a : *kept) present << a.first.toUtf8();
+      for (const QByteArray& name : OrderedAttributes(present, order))
+        for (const auto& a : *kept)
+          if (a.first.toUtf8() == name) {
+            w.Attribute(QLatin1StringView(name), a.second);
+            break;
+          }
+    }
+    w.EndElement();
   }
-  xml.writeEndElement();
-  return writer.Finish();
+  return w.Finish();
 }
 
 bool TKelResPart::SaveProject() {
   if (!FEdited) return true;
+  QString keptCopy;
   TWindowsDisabled disabled;
   TWaitClosing closing;
   try {
@@ -203,8 +223,15 @@ bool TKelResPart::SaveProject() {
     const QByteArray bytes = SaveXmlBytes();
     const QString path = ResFilePath(ProjectDir());
     if (path.isEmpty()) throw TResFailure(QString());
+    if (FFileIncomplete && SaveEntryExists(path)) {
+      // What the open could not load is only in the old file: keep a copy.
+      const QString saveDir = QFileInfo(path).absolutePath() + '/';
+      keptCopy = CopyAside(saveDir, Kind().FileName);
+      if (keptCopy.isEmpty()) throw TResFailure(path);
+    }
     QString error;
     if (!WriteFileAtomic(path, bytes, &error)) throw TResFailure(error);
+    FFileIncomplete = false;
     // Only once the list is safely written do the current files become the
     // saved ones; a failed save can still be rolled back.
     FRes.CommitFiles();
@@ -213,10 +240,14 @@ bool TKelResPart::SaveProject() {
     return false;
   }
   SetEdited(false);
+  if (!keptCopy.isEmpty())
+    ShowMsg({ResMsg("Msg_SaveMovedAside"), "save/" + Kind().FileName + " -> " + keptCopy});
   return true;
 }
 
 bool TKelResPart::CloseProject() {
+  FReport.Clear();
+  FFileIncomplete = false;
   TWindowsDisabled disabled;
   TWaitClosing closing;
   try {

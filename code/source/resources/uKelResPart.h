@@ -4,9 +4,9 @@
 // building its output file (JSON, in "output/"), and the commit and
 // rollback of the resource files. The resource windows drive it; the
 // command-line build uses it without windows.
-#include <QDomDocument>
 #include <nlohmann/json.hpp>
 
+#include "model/uKelLoadReport.h"
 #include "resources/uKelRes.h"
 #include "shell/uWorkPart.h"
 
@@ -30,12 +30,14 @@ class TKelResPart : public TWorkPart {
   bool IsEdited() const override { return FEdited; }
   void SetEdited(bool value);
 
-  // The resource file's text for the items, and for a document read from
-  // a file (written back after a repair): "ID" first on every item, then
-  // the saved properties in the order of the class description.
+  // The resource file's text for the items, and for a file as read (written
+  // back after a repair): "ID" first on every item, then the saved
+  // properties in the order of the class description.
   QByteArray SaveXmlBytes();
-  QByteArray XmlBytes(const QDomDocument& doc) const;
+  QByteArray XmlBytes(const TKelXmlFile& file) const;
   nlohmann::ordered_json BuildJson();
+  // What the last open could not load, or found missing (already shown once).
+  const TKelLoadReport& LoadReport() const { return FReport; }
 
   // Called with the new value whenever the edited flag changes.
   std::function<void(bool)> OnEditedChanged;
@@ -46,9 +48,13 @@ class TKelResPart : public TWorkPart {
   QString MsgKey(const QString& prefix) const { return prefix + Kind().FailSuffix; }
   QString WaitKey(const QString& verb) const { return "Wait_" + verb + Kind().WaitStem; }
   QStringList ItemAttributeOrder() const;
-  void ReadDocument(QDomDocument& doc, const QString& projectDir, bool& repaired);
+  void ReadDocument(const TKelXmlFile& file, const QString& projectDir, bool& repaired);
 
   TKelRes& FRes;
   bool FEdited = false;
+  TKelLoadReport FReport;
+  // The resource file holds what the last open could not load: a save keeps
+  // a copy of it before writing over it.
+  bool FFileIncomplete = false;
   int FBuildingID = 0;  // item being written, for the build failure message
 };

@@ -1,6 +1,5 @@
 #include "resources/uKelTxtRes.h"
 
-#include <QDomElement>
 #include <QPainter>
 #include <algorithm>
 
@@ -23,6 +22,7 @@ QString TKelTxtResItem::FontName() {
 }
 
 void TKelTxtResItem::StyleChanged() {
+  FRenderStale = true;
   if (FRedraw) DrawThumb();
   // Image-text spirits showing this text re-read it.
   const QList<TKelSpirit*> users = FUsers;
@@ -97,9 +97,11 @@ bool TKelTxtResItem::Clear() {
   return wasFilled;
 }
 
-QImage TKelTxtResItem::RenderText() const {
+QImage TKelTxtResItem::RenderText() const { return RenderText(FontName()); }
+
+QImage TKelTxtResItem::RenderText(const QString& fontName) const {
   KelDraw::TKelTextStyle style;
-  style.FontName = FontName();
+  style.FontName = fontName;
   style.FontSize = FFontSize;
   style.FontBold = FFontBold != 0;
   style.FontColor = FFontColor;
@@ -118,7 +120,12 @@ void TKelTxtResItem::DrawThumb() {
   if (Empty()) {
     FreeSourceImage();
   } else {
-    SetSourceImage(RenderText());
+    const QString font = FontName();
+    if (FRenderStale || !HasSourceImage() || font != FRenderedFont) {
+      SetSourceImage(RenderText(font));
+      FRenderStale = false;
+      FRenderedFont = font;
+    }
     const QRect area = PictureArea();
     if (!area.isEmpty()) {
       QPainter p(&MutableBitmap());
@@ -133,9 +140,10 @@ void TKelTxtResItem::DrawThumb() {
 
 bool TKelTxtResItem::LoadContent() {
   const int w = int(CellLocation.width()), h = int(CellLocation.height());
-  if (!HasBitmap() || Bitmap().width() != w || Bitmap().height() != h) {
-    ResizeBitmap(w, h);
-  }
+  const bool sized = HasBitmap() && Bitmap().width() == w && Bitmap().height() == h;
+  const bool rendered = Empty() || (HasSourceImage() && !FRenderStale && FRenderedFont == FontName());
+  if (sized && rendered) return true;
+  if (!sized) ResizeBitmap(w, h);
   DrawAll();
   return true;
 }
@@ -229,14 +237,14 @@ TKelTxtResItem* TKelTxtRes::AddNew(bool select, int startID) {
   return item;
 }
 
-TKelResItem* TKelTxtRes::ReadElement(QDomElement&, const QString&, bool&) {
+TKelResItem* TKelTxtRes::ReadElement(TResElement&, bool&) {
   TKelTxtResItem* item = AddNew(false, 1);
   item->SetRedraw(false);
   return item;
 }
 
-bool TKelTxtRes::AssignsSaved(const TKelResItem*, const QDomElement& element) const {
-  return !XmlAttrStr(element, "Text").isEmpty();
+bool TKelTxtRes::AssignsSaved(const TKelResItem*, const TResElement& element) const {
+  return !element.Text("Text").isEmpty();
 }
 
 void TKelTxtRes::ElementRead(TKelResItem* item) {

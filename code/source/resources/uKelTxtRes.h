@@ -36,11 +36,18 @@ class TKelTxtResItem : public TKelResItem, public TKelTxtResRef {
 
   void IDChanged() override;
   QList<TKelSpirit*> Users() const override { return FUsers; }
+  // Draws the rendered text into the cell; the text is rendered once and
+  // kept until its text, style or the program's text font changes (or the
+  // cell leaves the view).
   void DrawThumb() override;
+  // Called at every repaint while the cell is in view: only a resized cell,
+  // or one whose text must be rendered again, is drawn again.
   bool LoadContent() override;
   bool Clear() override;
-  // Renders the text alone (the full-size view).
+  // Renders the text alone (the full-size view), in the program's text font
+  // or the one given.
   QImage RenderText() const;
+  QImage RenderText(const QString& fontName) const;
 
   QStringList PropNames() const override;
   QVariant GetProp(const QString& name) const override;
@@ -55,6 +62,8 @@ class TKelTxtResItem : public TKelResItem, public TKelTxtResRef {
   void ResetStyle();
 
   bool FRedraw = true;
+  bool FRenderStale = true;  // the text or its style changed since it was rendered
+  QString FRenderedFont;     // the font it was rendered with
   QString FText;
   int FFontSize = 20;
   int FFontBold = 0;
@@ -81,8 +90,7 @@ class TKelTxtRes : public TKelRes {
   TKelTxtResItem* AddNew(bool select, int startID);
   TKelTxtResItem* TxtItem(int index) const { return static_cast<TKelTxtResItem*>(Item(index)); }
 
-  TKelResItem* ReadElement(QDomElement& element, const QString& projectDir,
-                           bool& repaired) override;
-  bool AssignsSaved(const TKelResItem* item, const QDomElement& element) const override;
+  TKelResItem* ReadElement(TResElement& element, bool& repaired) override;
+  bool AssignsSaved(const TKelResItem* item, const TResElement& element) const override;
   void ElementRead(TKelResItem* item) override;
 };

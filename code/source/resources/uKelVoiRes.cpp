@@ -1,6 +1,5 @@
 #include "resources/uKelVoiRes.h"
 
-#include <QDomElement>
 #include <QFileInfo>
 
 #include "shell/uAppContext.h"
@@ -55,21 +54,9 @@ const TKelResKind& TKelVoiRes::VoiceKind() {
   return kind;
 }
 
-QString TKelVoiRes::ResFolder() const { return VoiceAssetsDir(); }
-
 void TKelVoiRes::AppendBlank() {
   auto* item = new TKelVoiResItem;
   AddItem(item);
   item->DrawAll();
 }
 
-TKelResItem* TKelVoiRes::ReadElement(QDomElement& element, const QString& projectDir, bool&) {
-  // Only the file-name part: a resource file never points outside the
-  // project's voice folder.
-  const QString file = QFileInfo(XmlAttrStr(element, "VoiceFile")).fileName();
-  const QString folder = ProjectSubDir(projectDir, QStringLiteral("assets/wav/"), true);
-  auto* item = new TKelVoiResItem;
-  AddItem(item);
-  item->LoadReference(file.isEmpty() ? QString() : folder + file);
-  return item;
-}

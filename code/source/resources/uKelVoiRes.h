@@ -16,7 +16,6 @@ class TKelVoiResItem : public TKelFileResItem {
   // Copies the sound into the item and names the item after it. Returns
   // whether the sound was copied.
   bool AssignVoice(const QString& source, const QString& folder);
-  bool LoadReference(const QString& path) { return AttachFile(path); }
   bool LoadContent() override;
 
   QStringList PropNames() const override;
@@ -33,12 +32,10 @@ class TKelVoiRes : public TKelFileRes {
   ~TKelVoiRes() override;
   static const TKelResKind& VoiceKind();
   const TKelResKind& Kind() const override { return VoiceKind(); }
-  QString ResFolder() const override;
+  QString SubFolder() const override { return QStringLiteral("assets/wav/"); }
 
   void AppendBlank() override;
   TKelVoiResItem* VoiItem(int index) const { return static_cast<TKelVoiResItem*>(Item(index)); }
-  TKelResItem* ReadElement(QDomElement& element, const QString& projectDir,
-                           bool& repaired) override;
 
  protected:
   TKelFileResItem* NewItem() override { return new TKelVoiResItem; }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
@@ -14,23 +16,6 @@
 namespace {
 
 const QByteArray kCrLf = "\r\n";
-
-// Lines of a file's bytes, split at CR LF, LF or a lone CR; a final line
-// break does not add an empty line. No decoding: the bytes stay as they are.
-QList<QByteArray> SplitLines(const QByteArray& bytes) {
-  QList<QByteArray> lines;
-  qsizetype start = 0;
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\n' && c != '\r') continue;
-    lines.append(bytes.mid(start, i - start));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.append(bytes.mid(start));
-  return lines;
-}
 
 QByteArray VariableOf(const QString& fileName) {
   return QFileInfo(fileName).completeBaseName().toUtf8();
@@ -56,23 +41,64 @@ const QList<QString>& DataScriptInputs() {
   return inputs;
 }
 
-TDataScripts JoinDataScripts(const QList<QByteArray>& jsonFiles) {
-  TDataScripts out;
-  QByteArray min;
-  const QList<QString>& inputs = DataScriptInputs();
-  for (int i = 0; i < inputs.size() && i < jsonFiles.size(); ++i) {
-    const QByteArray head = "var " + VariableOf(inputs[i]) + " = ";
-    out.Full += head + kCrLf;
-    min += head;
-    for (const QByteArray& line : SplitLines(jsonFiles[i])) {
-      out.Full += line + kCrLf;
-      min += line;
-    }
-    out.Full += ";" + kCrLf;
-    min += ";";
+namespace {
+
+// Appends raw bytes at a write position inside a buffer sized in advance.
+class TByteSink {
+ public:
+  explicit TByteSink(qsizetype capacity) : FBytes(capacity, Qt::Uninitialized), FAt(FBytes.data()) {}
+  void Add(const char* bytes, qsizetype count) {
+    std::memcpy(FAt, bytes, size_t(count));
+    FAt += count;
   }
-  out.Min = min + kCrLf;
-  return out;
+  void Add(const QByteArray& bytes) { Add(bytes.constData(), bytes.size()); }
+  QByteArray Take() {
+    FBytes.truncate(FAt - FBytes.constData());
+    return std::move(FBytes);
+  }
+
+ private:
+  QByteArray FBytes;
+  char* FAt;
+};
+
+}  // namespace
+
+TDataScripts JoinDataScripts(const QList<QByteArray>& jsonFiles) {
+  // Both scripts in one pass over the bytes: every line break (CR LF, LF or
+  // a lone CR) becomes CR LF in the full script and disappears from the
+  // minified one; everything else is copied as it is, in whole runs.
+  const QList<QString>& inputs = DataScriptInputs();
+  const qsizetype count = std::min(inputs.size(), jsonFiles.size());
+  QList<QByteArray> heads;
+  qsizetype size = 2;
+  for (qsizetype i = 0; i < count; ++i) {
+    heads << "var " + VariableOf(inputs[i]) + " = ";
+    size += heads[i].size() + 7;
+    // A line of the full script grows by at most one byte: a lone break becomes two.
+    for (const char c : jsonFiles[i]) size += (c == '\n' || c == '\r') ? 2 : 1;
+  }
+  TByteSink full(size + 2), min(size);
+  for (qsizetype i = 0; i < count; ++i) {
+    full.Add(heads[i]);
+    full.Add(kCrLf);
+    min.Add(heads[i]);
+    const char* p = jsonFiles[i].constData();
+    const char* const end = p + jsonFiles[i].size();
+    while (p < end) {
+      const char* lineEnd = p;
+      while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+      full.Add(p, lineEnd - p);
+      full.Add(kCrLf);  // a final line without a break gets one too
+      min.Add(p, lineEnd - p);
+      if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n') ++lineEnd;
+      p = lineEnd + 1;
+    }
+    full.Add(";\r\n", 3);
+    min.Add(";", 1);
+  }
+  min.Add(kCrLf);
+  return {full.Take(), min.Take()};
 }
 
 bool BuildDataScript() {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/uKelScenePart.h"
+#include "resources/uKelImgRes.h"
+#include "resources/uKelResPart.h"
 #include "app/uCliBuild.h"
 #include "app/uGlobals.h"
 #include "shell/uAppContext.h"
@@ -346,6 +348,107 @@ class TestCliBuild : public QObject {
       QVERIFY2(ReadJson(dir + "output/" + file) == ReadJson(clean + "output/" + file), qPrintable(file));
   }
 
+  // Files that hold what cannot be loaded: the build never duplicates,
+  // renumbers or deletes anything, reports the file, and builds the rest;
+  // --strict turns the report into a failure. Builds again find the same.
+  void unloadableFilesAreReportedAndKept_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("file");      // named in the report
+    QTest::addColumn<QString>("movedTo");   // in save/Unloaded/, when moved aside
+    QTest::addColumn<bool>("sameOutputs");  // as the clean project's
+    QTest::newRow("copy claiming another layer's ID") << "idCopy" << "Layer00005.xml" << "Layer00005.xml" << true;
+    QTest::newRow("backup (copy)") << "Layer00003 (copy).xml" << "Layer00003 (copy).xml" << "Layer00003 (copy).xml" << true;
+    QTest::newRow("backup - Copy") << "Layer00003 - Copy.xml" << "Layer00003 - Copy.xml" << "Layer00003 - Copy.xml" << true;
+    QTest::newRow("backup _old") << "Layer00003_old.xml" << "Layer00003_old.xml" << "Layer00003_old.xml" << true;
+    QTest::newRow("layer ID too large") << "bigLayer" << "Layer00004.xml" << QString() << false;
+    QTest::newRow("spirit ID too large") << "bigSpirit" << "Layer00003.xml" << QString() << false;
+    QTest::newRow("stray layer without ID") << "stray" << "LayerX.xml" << QString() << true;
+    QTest::newRow("missing picture") << "noPicture" << "ResImage.xml" << QString() << false;
+  }
+  void unloadableFilesAreReportedAndKept() {
+    QFETCH(QString, fault);
+    QFETCH(QString, file);
+    QFETCH(QString, movedTo);
+    QFETCH(bool, sameOutputs);
+    const QString clean = BuiltCurrent();
+    QVERIFY(!clean.isEmpty());
+    const QString dir = CurrentProject();
+    const QString save = dir + "save/";
+    const QByteArray layer3 = Bytes(save + "Layer00003.xml");
+    QByteArray faulty;
+    if (fault == "idCopy") faulty = QByteArray(layer3).replace(R"(Name="ID" Value="3")", R"(Name="ID" Value="1")");
+    if (fault.startsWith("Layer00003")) faulty = layer3;
+    if (fault == "stray") faulty = "<?xml version=\"1.0\"?>\n<Layer/>\n";
+    if (!faulty.isEmpty()) WriteBytes(save + file, faulty);
+    if (fault == "bigLayer")
+      WriteBytes(save + file, Bytes(save + file).replace(R"(Name="ID" Value="4")", R"(Name="ID" Value="10000")"));
+    if (fault == "bigSpirit")
+      WriteBytes(save + file, Bytes(save + file).replace(R"(Name="ID" Value="6")", R"(Name="ID" Value="10000")"));
+    if (fault == "noPicture") QVERIFY(QFile::remove(dir + "assets/bmp/00003.png"));
+    const auto before = Snapshot(save);
+
+    // The first build strict: the same build, failed for the report. Then
+    // plain builds: a file moved aside is reported once, the others each time.
+    for (int round = 0; round < 3; ++round) {
+      TScopedScriptedMessages msgs;
+      QCOMPARE(BuildProjectFolder(dir, round == 0), int(round == 0 ? cbrFailure : cbrSuccess));
+      QCOMPARE(msgs.Errors(), QStringList());
+      const QString report = msgs.Messages().join("\n");
+      QVERIFY2(report.contains("save/" + file) == (round == 0 || movedTo.isEmpty()), qPrintable(report));
+      // Nothing was renumbered, duplicated or deleted.
+      auto after = Snapshot(save);
+      if (!movedTo.isEmpty()) {
+        QCOMPARE(after.take("Unloaded/" + movedTo), before.value(file));
+        QVERIFY(!after.contains(file));
+        after[file] = before.value(file);
+      }
+      QCOMPARE(after, before);
+      if (sameOutputs)
+        for (const QString& json : kJsonFiles)
+          QVERIFY2(ReadJson(dir + "output/" + json) == ReadJson(clean + "output/" + json), qPrintable(json));
+    }
+    if (fault == "bigLayer") QCOMPARE(ReadJson(dir + "output/quolvex_Layer.json")["LayerList"].size(), size_t(4));
+  }
+
+  // An image whose file is missing stays an empty item that keeps its
+  // reference: a save writes it back, and the picture is there again once
+  // the file is.
+  void missingPictureKeepsItsReference() {
+    TScopedScriptedMessages msgs;
+    const QString dir = CurrentProject();
+    const QString picture = dir + "assets/bmp/00003.png";
+    const QByteArray pictureBytes = Bytes(picture);
+    QVERIFY(QFile::remove(picture));
+    const QByteArray element =
+        R"(<ImageRes ID="3" ImageFile="00003.png" Name="base" ImageWidth="40" ImageHeight="30" )"
+        R"(HorzFrameCount="1" VertFrameCount="1" TotalFrameCount="1" ImageContent="c" Description=""/>)";
+    QVERIFY(Bytes(dir + "save/ResImage.xml").contains(element));
+    SetProjectDir(dir);
+    {
+      TKelImgRes images;
+      TKelResPart part(images);
+      QVERIFY(part.OpenProject(dir));
+      QVERIFY(images.ImgItem(2)->Empty());
+      QCOMPARE(part.LoadReport().Lines().size(), 1);
+      images.ImgItem(0)->SetName("renamed");  // an edit elsewhere rewrites the file
+      part.SetEdited(true);
+      QVERIFY(part.SaveProject());
+      QVERIFY(Bytes(dir + "save/ResImage.xml").contains(element));
+      QVERIFY(part.CloseProject());
+    }
+    WriteBytes(picture, pictureBytes);
+    {
+      TKelImgRes images;
+      TKelResPart part(images);
+      QVERIFY(part.OpenProject(dir));
+      QVERIFY(!images.ImgItem(2)->Empty());
+      QCOMPARE(images.ImgItem(2)->ImageContent(), QString("c"));
+      QVERIFY(part.LoadReport().IsEmpty());
+      QVERIFY(part.CloseProject());
+    }
+    SetProjectDir(QString());
+  }
+
   // The folder's name is the project's name, also in Project.xml.
   void renamedFolderNamesTheProject() {
     TScopedScriptedMessages msgs;
@@ -479,6 +582,7 @@ class TestCliBuild : public QObject {
     QTest::newRow("no folder") << QStringList() << int(cbrUsage);
     QTest::newRow("two folders") << QStringList({"a", "b"}) << int(cbrUsage);
     QTest::newRow("unknown option") << QStringList({"--fast"}) << int(cbrUsage);
+    QTest::newRow("strict without folder") << QStringList({"--strict"}) << int(cbrUsage);
     QTest::newRow("help") << QStringList({"--help"}) << int(cbrSuccess);
   }
   void usage() {

@@ -175,7 +175,8 @@ class TestConvert : public QObject {
     QCOMPARE(panel["IsVisible"], QString("1"));
     QVERIFY(!panel.contains("CoordParentID"));
     QVERIFY(spirits[6].firstChildElement("OptionList").firstChildElement().isNull());
-    QVERIFY(!QDir(tmp.path() + "/.save-converting").exists());
+    // Nothing of the conversion's own stays behind.
+    QCOMPARE(QDir(tmp.path()).entryList({".save-converting*"}, QDir::AllEntries | QDir::Hidden), QStringList());
   }
 
   void onlyThePlaceholderWritesNoResourceFile() {
@@ -213,6 +214,29 @@ class TestConvert : public QObject {
     QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QCOMPARE(msgs.Count(TScriptedMessages::kError), 1);
     QVERIFY(!msgs.WaitOpen());
+  }
+
+  // An entry of the staging folder's old name (a link, or the leftovers of
+  // an earlier attempt) is neither followed nor emptied, whether the
+  // conversion succeeds or fails.
+  void stagingNameInTheProjectIsNeverTouched_data() {
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("converted") << true;
+    QTest::newRow("failed") << false;
+  }
+  void stagingNameInTheProjectIsNeverTouched() {
+    QFETCH(bool, succeeds);
+    TScopedScriptedMessages msgs;
+    QTemporaryDir tmp;
+    const QString project = tmp.path() + "/Old";
+    MakeOldProject(project);
+    if (!succeeds) QVERIFY(QDir(project + "/assets/wav").removeRecursively());
+    Write(tmp.path() + "/Elsewhere/keep.txt", "mine");
+    QVERIFY(QFile::link(tmp.path() + "/Elsewhere", project + "/.save-converting"));
+    QCOMPARE(ConvertV1Project(project), succeeds);
+    QVERIFY(QFileInfo(project + "/.save-converting").isSymLink());
+    QCOMPARE(QDir(tmp.path() + "/Elsewhere").entryList(QDir::Files), QStringList{"keep.txt"});
+    QCOMPARE(QFileInfo(project + "/save").isDir(), succeeds);
   }
 
   void currentProjectIsLeftAlone() {

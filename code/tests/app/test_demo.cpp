@@ -8,6 +8,14 @@
 #include "app/uCliBuild.h"
 #include "app/uDemoProject.h"
 #include "app/uGlobals.h"
+#include "model/uKelLayer.h"
+#include "model/uKelProject.h"
+#include "model/uKelScenePart.h"
+#include "resources/uKelImgRes.h"
+#include "resources/uKelResLookup.h"
+#include "resources/uKelResPart.h"
+#include "resources/uKelTxtRes.h"
+#include "resources/uKelVoiRes.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingBase.h"
@@ -153,6 +161,44 @@ class TestDemo : public QObject {
     QCOMPARE(after.keys(), before.keys());
     for (const QString& file : before.keys())
       QVERIFY2(after.value(file) == before.value(file), qPrintable(file + " was rewritten"));
+  }
+
+  // Read and written again in full, a demo's scene and resource files keep
+  // their bytes: only the time of the save changes.
+  void demoFilesKeepTheirBytesWhenSavedAgain_data() { demoBuildsToItsShippedOutput_data(); }
+  void demoFilesKeepTheirBytesWhenSavedAgain() {
+    QFETCH(QString, shipped);
+    const QString dir = CopyDemo(shipped);
+    const auto withoutSaveTime = [](const QByteArray& bytes) {
+      static const QRegularExpression saveTime(QStringLiteral("SaveTime=\"[^\"]*\""));
+      return QString::fromUtf8(bytes).replace(saveTime, QStringLiteral("SaveTime=\"\""));
+    };
+    TScopedScriptedMessages msgs;
+    SetProjectDir(dir);
+    TKelImgRes images;
+    TKelTxtRes texts;
+    TKelVoiRes voices;
+    TKelResPart parts[] = {TKelResPart(images), TKelResPart(texts), TKelResPart(voices)};
+    TKelResCollectionsLookup lookup(&images, &texts);
+    lookup.Register();
+    TKelScenePart scene;
+    for (TKelResPart& part : parts) QVERIFY(part.OpenProject(dir));
+    QVERIFY(scene.OpenProject(dir));
+    scene.Project().SetIsEdited(true);
+    for (TKelLayer* layer : scene.Project().Layers()) layer->SetIsEdited(true);
+    QVERIFY(scene.SaveProject());
+    for (TKelResPart& part : parts) {
+      part.SetEdited(true);
+      QVERIFY(part.SaveProject());
+    }
+    QCOMPARE(msgs.Errors(), QStringList());
+    const QStringList files = QDir(shipped + "save").entryList(QDir::Files);
+    QVERIFY(files.contains("Project.xml") && files.contains("Layer00001.xml") && files.contains("ResImage.xml"));
+    for (const QString& file : files)
+      QCOMPARE(withoutSaveTime(Bytes(dir + "save/" + file)), withoutSaveTime(Bytes(shipped + "save/" + file)));
+    for (TKelResPart& part : parts) QVERIFY(part.CloseProject());
+    QVERIFY(scene.CloseProject());
+    SetProjectDir(QString());
   }
 
   // Both start pages load the engine, then every script of the demo's "js"

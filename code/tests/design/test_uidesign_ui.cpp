@@ -137,7 +137,8 @@ class TestUIDesign : public QObject {
     fx.Key(Qt::Key_L, Qt::AltModifier);
     QDir().mkpath(fx.SaveFile("Layer00001.xml"));  // a folder where the layer file must go
     QVERIFY(!fx.window->SaveProject());
-    QCOMPARE(fx.messages.Errors(), QStringList{"SavePrjFail_UI"});
+    QCOMPARE(fx.messages.Errors().size(), 1);
+    QVERIFY(fx.messages.Errors().first().startsWith("SavePrjFail_UI\n"));
     QVERIFY(fx.window->IsEdited());
     QCOMPARE(fx.tabs.tabText(0), QString("Scene *"));
   }
@@ -148,7 +149,8 @@ class TestUIDesign : public QObject {
     fx.Write(fx.SaveFile("Project.xml"), "<Project>");
     QVERIFY(!fx.window->OpenProject(fx.project));
     QVERIFY(!fx.window->isVisible());
-    QCOMPARE(fx.messages.Errors(), QStringList{"OpenPrjFail_UI"});
+    QCOMPARE(fx.messages.Errors().size(), 1);
+    QVERIFY(fx.messages.Errors().first().startsWith("OpenPrjFail_UI\n"));
   }
 
   void clickSelectsSpiritThenEmptyCanvasSelectsProject() {

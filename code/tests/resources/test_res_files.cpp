@@ -1,5 +1,6 @@
 // The resource files ("save/Res*.xml") and output files ("output/quolvex_*.json")
 // of the three kinds, read from hand-made projects and written back.
+#include <QDomDocument>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>

@@ -91,6 +91,31 @@ class TestResText : public QObject {
     QVERIFY(!item->Clear());
   }
 
+  // A cell in view is rendered once: a repaint (a scroll step) leaves its
+  // picture untouched, while every change of its text or style shows at once.
+  void cellInViewIsRenderedOnceAndFollowsChanges() {
+    TKelTxtRes res;
+    res.SetViewport(800, 600);
+    res.Resize();
+    TKelTxtResItem* item = res.AddNew(false, 1);
+    TKelTxtResItem* twin = res.AddNew(false, 2);
+    res.PaintVisible();
+    QVERIFY(item->HasBitmap());
+    item->SetText("Hello");
+    const qint64 drawn = item->Bitmap().cacheKey();
+    res.PaintVisible();
+    QCOMPARE(item->Bitmap().cacheKey(), drawn);
+    const QImage small = item->SourceImage();
+    item->SetFontSize(40);
+    QVERIFY(item->Bitmap().cacheKey() != drawn);
+    QVERIFY(item->SourceImage().size() != small.size());
+    // The same text and style in another cell render alike.
+    twin->SetText("Hello");
+    twin->SetFontSize(40);
+    res.PaintVisible();
+    QCOMPARE(twin->SourceImage(), item->SourceImage());
+  }
+
   void propertyTextConversionRefusesGarbage() {
     TResFixture fx;
     TKelTxtResItem item;
