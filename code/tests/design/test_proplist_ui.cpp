@@ -273,6 +273,28 @@ class TestPropList : public QObject {
     QCOMPARE(spirit->OptionValue("tag"), QString("5"));
   }
 
+  void aRefusedValueIsShownOnceAndTheRowReturns() {
+    TListFixture fx;
+    QVERIFY(fx.New());
+    TKelLayer* layer = fx.Layer();
+    TKelSpirit* a = AddSpirit(fx.P(), layer, stImage, 0, 0, 10, 10);
+    TKelSpirit* b = AddSpirit(fx.P(), layer, stImage, 0, 0, 10, 10);
+    fx.D().SelectOnly(a);
+    const int id = a->ID();
+    QVERIFY(!fx.list->SetValue("ID", "10000"));
+    QCOMPARE(fx.messages.Errors().size(), 1);
+    QVERIFY(fx.messages.Errors()[0].contains("InvSpirit_IdOversize"));
+    QCOMPARE(a->ID(), id);
+    QCOMPARE(fx.Cell("ID"), QString::number(id));
+    // Several objects: the refused one is named, what came before it stays (one step).
+    fx.D().Select({a, b});
+    const int steps = fx.Steps();
+    fx.list->SetValue("Name", "Same");
+    QCOMPARE(a->Name(), QString("Same"));
+    QCOMPARE(b->Name(), QString("Same"));
+    QCOMPARE(fx.Steps(), steps + 1);
+  }
+
   void canvasDeleteSelectAllEscapeAndZoom() {
     TListFixture fx;
     QVERIFY(fx.New());

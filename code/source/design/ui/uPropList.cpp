@@ -145,12 +145,20 @@ class TPropListDelegate : public QStyledItemDelegate {
       edit->Edit->setReadOnly(readOnly);
       if (row.DataType == sdtInteger && row.Kind != TPropRow::rkProperty)
         edit->Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), edit));
-      QTreeWidgetItem* target = item;
+      // By name: the row may be rebuilt before the button's work runs.
+      const QString name = row.Name;
+      const bool isEvent = row.Kind == TPropRow::rkEvent;
       TfrmPropList* list = FList;
-      QObject::connect(edit->Button, &QToolButton::clicked, edit, [this, list, target, edit] {
+      QObject::connect(edit->Button, &QToolButton::clicked, edit, [this, list, name, isEvent, edit] {
         auto* self = const_cast<TPropListDelegate*>(this);
         emit self->closeEditor(edit, QAbstractItemDelegate::RevertModelCache);
-        QTimer::singleShot(0, list, [list, target] { list->EditorButton(target); });
+        QTimer::singleShot(0, list, [list, name, isEvent] {
+          list->EditorButton(isEvent ? list->EventItem(name) : list->PropItem(name));
+        });
+      });
+      // The text field has the focus, not the editor: it posts the value itself.
+      QObject::connect(edit->Edit, &QLineEdit::editingFinished, edit, [this, edit] {
+        emit const_cast<TPropListDelegate*>(this)->commitData(edit);
       });
       widget = edit;
     } else {
