@@ -319,6 +319,14 @@ class TestPropList : public QObject {
     QCOMPARE(fx.window->ZoomPercent(), 800);
     for (int i = 0; i < 30; ++i) fx.window->CanvasWheel(-120, Qt::ControlModifier, QPoint(10, 10));
     QCOMPARE(fx.window->ZoomPercent(), 25);
+    // The canvas point under the pointer stays there.
+    fx.Key(Qt::Key_0, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const QPoint pointer(200, 150);
+    const QPointF under = fx.window->Canvas()->mapToScene(pointer);
+    fx.window->CanvasWheel(120, Qt::ControlModifier, pointer);
+    QVERIFY(fx.window->ZoomPercent() > 100);
+    QVERIFY((fx.window->Canvas()->mapFromScene(under) - pointer).manhattanLength() <= 2);
     fx.Key(Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(fx.window->ZoomPercent(), 100);
     QCOMPARE(fx.window->ZoomLabel()->text(), QString("100%"));

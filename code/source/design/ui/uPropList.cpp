@@ -235,9 +235,11 @@ QTreeWidget* MakeTree(QWidget* parent, const char* name, const QString& caption,
                          QStringLiteral("Rep"), QStringLiteral("RepWhenMultiSelect"), QStringLiteral("ProOrOpt")};
   tree->setHeaderLabels(headers.mid(0, columns));
   for (int c = 2; c < columns; ++c) tree->setColumnHidden(c, true);
-  tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  // The captions keep their width (the user may drag it); the values take the rest.
   tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  tree->setColumnWidth(0, 130);
   tree->setAlternatingRowColors(false);
   tree->setUniformRowHeights(true);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -197,7 +197,7 @@ void TfrmUIDesign::BuildLayout() {
 
   spPropAndTool->addWidget(pnlUIDesign);
   spPropAndTool->addWidget(pnlPropAndTool);
-  spPropAndTool->setSizes({600, 200});
+  spPropAndTool->setSizes({560, 240});
   spPropAndTool->setStretchFactor(0, 1);
 
   connect(FView, &TKelImgView::Clicked, this, [this](QPointF, Qt::KeyboardModifiers) { CanvasClicked(); });
@@ -364,7 +364,7 @@ void TfrmUIDesign::showEvent(QShowEvent* event) {
 
 void TfrmUIDesign::UpdateCompanionLayout() {
   // A panel whose side window is not docked in it keeps out of the way.
-  for (QWidget* panel : {pnlLayerView, pnlToolbar})
+  for (QWidget* panel : {pnlLayerView, pnlToolbar, pnlPropList, pnlSpiritTool})
     if (panel->layout()->count() == 0) panel->hide();
   // The panels' own flags: the column may be hidden right now.
   const bool propList = !pnlPropList->isHidden() && pnlPropList->layout()->count() > 0;
@@ -896,10 +896,10 @@ void TfrmUIDesign::SetZoomPercent(int percent, const QPoint& viewAnchor) {
   FZoom = percent;
   FView->setTransform(QTransform::fromScale(FZoom / 100.0, FZoom / 100.0));
   SyncSceneImage();
-  const QPointF moved = FView->mapToScene(anchor);
-  const QPointF shift = (moved - fixed) * (FZoom / 100.0);
-  FView->horizontalScrollBar()->setValue(FView->horizontalScrollBar()->value() - int(std::round(shift.x())));
-  FView->verticalScrollBar()->setValue(FView->verticalScrollBar()->value() - int(std::round(shift.y())));
+  // Scroll so that the fixed point is back under the anchor.
+  const QPoint delta = FView->mapFromScene(fixed) - anchor;
+  FView->horizontalScrollBar()->setValue(FView->horizontalScrollBar()->value() + delta.x());
+  FView->verticalScrollBar()->setValue(FView->verticalScrollBar()->value() + delta.y());
   lblZoom->setText(QStringLiteral("%1%").arg(FZoom));
   FView->viewport()->update();
 }
