@@ -331,7 +331,7 @@ bool TKelControl::ShownOnCanvas() const {
 void TKelControl::ApplyCanvasFlags() {
   if (!FBitmap) return;
   FBitmap->SetVisible(ShownOnCanvas());
-  FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
+  FBitmap->SetFrameCanDragSize(SpiritType() != stPanel);  // the designer resizes any spirit but a panel
 }
 
 void TKelControl::SetIsVisible(int value) {
@@ -698,7 +698,7 @@ void TKelControl::SyncCanvas() {
   if (!FBitmap) return;
   FBitmap->SetFrameShown(FSelected);
   FBitmap->SetFrameTakesMouse(SpiritType() != stPanel);
-  FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
+  FBitmap->SetFrameCanDragSize(SpiritType() != stPanel);  // the designer resizes any spirit but a panel
   if (TKelProject* project = Project()) FBitmap->SetZOrder(project->ZKeyOf(this));
 }
 

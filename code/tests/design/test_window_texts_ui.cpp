@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "design/ui/uUIDesign.h"
+#include "design/ui/uPropList.h"
 #include "model/uSettingSpirit.h"
 #include "resources/ui/uDlgMemo.h"
 #include "resources/ui/uDlgMoveOffset.h"
@@ -44,6 +45,7 @@ TFactory Make() {
 const QList<QPair<QString, TFactory>>& Windows() {
   static const QList<QPair<QString, TFactory>> windows = {
       {"TfrmUIDesign", Make<TfrmUIDesign>()},
+      {"TfrmPropList", [] { return std::make_unique<TfrmPropList>(nullptr); }},
       {"TfrmResImage", Make<TfrmResImage>()},
       {"TfrmResImgProp", Make<TfrmResImage>()},
       {"TfrmResText", Make<TfrmResText>()},

@@ -1,6 +1,7 @@
 #include "app/main/uWorkWindows.h"
 
 #include "design/ui/uUIDesign.h"
+#include "design/ui/uPropList.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
 #include "model/uSceneDocument.h"
@@ -13,6 +14,8 @@
 #include "resources/ui/uFrmResText.h"
 #include "resources/ui/uFrmResVoice.h"
 #include "app/main/uMain.h"
+
+#include <QAction>
 
 namespace {
 
@@ -69,7 +72,35 @@ void CreateWorkWindows(TfrmMain& main) {
                        design->Document()->SelectOnly(spirit);
                      });
   }
+  CreateDesignCompanions(main, *design);
   main.ActivateTab(TfrmMain::wtScene);
+}
+
+void CreateDesignCompanions(TfrmMain& main, TfrmUIDesign& design) {
+  // F8 to F11 show and hide the companions docked in the four panels, as they come.
+  auto registerView = [&main, &design](TfrmBaseFloat* window, QWidget* panel) {
+    const char* name = panel == design.PanelLayerView()  ? "actView_UILayerView"
+                       : panel == design.PanelToolbar()  ? "actView_UIToolbar"
+                       : panel == design.PanelPropList() ? "actView_UIPropList"
+                       : panel == design.PanelSpiritTool() ? "actView_UISpiritTool"
+                                                           : nullptr;
+    if (name) main.SetViewWindow(main.Action(QLatin1String(name)), window);
+  };
+  for (QWidget* panel : {design.PanelLayerView(), design.PanelToolbar(), design.PanelPropList(), design.PanelSpiritTool()})
+    if (TfrmBaseFloat* companion = design.CompanionIn(panel)) registerView(companion, panel);
+  QObject::connect(&design, &TfrmUIDesign::CompanionAdded, &main, registerView);
+
+  // The property list in its panel of the design window.
+  auto* propList = new TfrmPropList(&design, &main);
+  propList->EmbedInto(design.PanelPropList());
+  design.AddCompanion(propList);
+  design.SetPropList(propList);
+  // Double-click on the canvas: the class's event code, else the code editor.
+  QObject::connect(&design, &TfrmUIDesign::OpenEventCodeRequested, propList,
+                   [propList](TKelUI* object, const QString& eventName) { propList->JumpToEventCode(object, eventName); });
+  QObject::connect(&design, &TfrmUIDesign::ShowCodeEditorRequested, &main, [&main] {
+    if (QAction* show = main.Action(QStringLiteral("actView_CodeEdit"))) show->trigger();
+  });
 }
 
 std::function<QString()> NewProjectNameOf(TfrmMain& main) {

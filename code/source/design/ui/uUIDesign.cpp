@@ -1,11 +1,18 @@
 #include "design/ui/uUIDesign.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
+#include <QGraphicsItem>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <QTransform>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolTip>
@@ -31,8 +38,12 @@
 #include "shell/uBusyHooks.h"
 #include "shell/uMessages.h"
 #include "shell/uProjectFolders.h"
+#include "shell/uSettingLocal.h"
 
 namespace {
+
+// The user settings section of the design window's layout.
+const char* const kLayoutSection = "UIDesign";
 
 // The carried scene tile: a neutral grey checker.
 QImage DefaultBackgroundTile() {
@@ -166,6 +177,12 @@ void TfrmUIDesign::BuildLayout() {
   FView->viewport()->setMouseTracking(true);
   FView->viewport()->installEventFilter(this);
   pnlUIDesign->layout()->addWidget(FView);
+  // The status strip of the canvas: the zoom.
+  lblZoom = new QLabel(QStringLiteral("100%"), pnlUIDesign);
+  lblZoom->setObjectName(QStringLiteral("lblZoom"));
+  lblZoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblZoom->setContentsMargins(4, 1, 6, 1);
+  pnlUIDesign->layout()->addWidget(lblZoom);
 
   pnlPropAndTool = MakePanel(QStringLiteral("pnlPropAndTool"), spPropAndTool);
   spSpiritTool = new QSplitter(Qt::Vertical, pnlPropAndTool);
@@ -180,14 +197,21 @@ void TfrmUIDesign::BuildLayout() {
 
   spPropAndTool->addWidget(pnlUIDesign);
   spPropAndTool->addWidget(pnlPropAndTool);
-  spPropAndTool->setSizes({600, 200});
+  spPropAndTool->setSizes({560, 240});
   spPropAndTool->setStretchFactor(0, 1);
 
   connect(FView, &TKelImgView::Clicked, this, [this](QPointF, Qt::KeyboardModifiers) { CanvasClicked(); });
   connect(FView, &TKelImgView::DoubleClicked, this, [this](QPointF) { CanvasDoubleClicked(); });
   connect(FView, &TKelImgView::KeyDown, this, &TfrmUIDesign::CanvasKey);
-  connect(FView, &TKelImgView::WheelTurned, this,
-          [this](int delta, Qt::KeyboardModifiers) { CanvasWheel(delta); });
+  connect(FView, &TKelImgView::WheelTurned, this, [this](int delta, Qt::KeyboardModifiers modifiers) {
+    CanvasWheel(delta, modifiers, FView->viewport()->mapFromGlobal(QCursor::pos()));
+  });
+  FSaveLayoutTimer = new QTimer(this);
+  FSaveLayoutTimer->setSingleShot(true);
+  FSaveLayoutTimer->setInterval(400);
+  connect(FSaveLayoutTimer, &QTimer::timeout, this, &TfrmUIDesign::SaveLayout);
+  for (QSplitter* splitter : {spLayerView, spPropAndTool, spSpiritTool})
+    connect(splitter, &QSplitter::splitterMoved, FSaveLayoutTimer, qOverload<>(&QTimer::start));
   connect(FView, &TKelImgView::Resized, this, &TfrmUIDesign::CanvasResized);
   connect(FView, &QWidget::customContextMenuRequested, this, &TfrmUIDesign::OnPopupMenu);
 }
@@ -225,45 +249,167 @@ void TfrmUIDesign::BuildActions() {
   actSpirit_AddPanel = make("actSpirit_AddPanel", QStringLiteral("布局        Alt+P"),
                             [this] { DoAddSpirit(stPanel); });
 
+  actView_ZoomIn = make("actView_ZoomIn", QStringLiteral("放大  Ctrl++"), [this] { SetZoomPercent(FZoom * 5 / 4); });
+  actView_ZoomOut = make("actView_ZoomOut", QStringLiteral("缩小  Ctrl+-"), [this] { SetZoomPercent(FZoom * 4 / 5); });
+  actView_Zoom100 = make("actView_Zoom100", QStringLiteral("原始大小  Ctrl+0"), [this] { SetZoomPercent(100); });
+  actView_ZoomFit = make("actView_ZoomFit", QStringLiteral("适合窗口"), [this] {
+    const TKelProject* p = Project();
+    const double w = std::max(1, p->SceneWidth()), h = std::max(1, p->SceneHeight());
+    SetZoomPercent(int(std::min(FView->viewport()->width() / w, FView->viewport()->height() / h) * 100));
+  });
+
   pmUIDesign = new QMenu(this);
   pmUIDesign->setObjectName(QStringLiteral("pmUIDesign"));
-  pmUIDesign->addAction(actEdit_Undo);
-  pmUIDesign->addAction(actEdit_Redo);
-  pmUIDesign->addSeparator();
-  pmUIDesign->addAction(actLayer_Add);
-  QMenu* spirits = pmUIDesign->addMenu(QStringLiteral("新建精灵"));
-  spirits->setObjectName(QStringLiteral("menuNewSpirit"));
-  for (QAction* a : {actSpirit_AddImage, actSpirit_AddText, actSpirit_AddFrameImage,
-                     actSpirit_AddNumber, actSpirit_Add9Grid, actSpirit_AddImageText,
-                     actSpirit_AddPanel})
-    spirits->addAction(a);
-  pmUIDesign->addSeparator();
-  menuVisible = pmUIDesign->addAction(QStringLiteral("是否可见"));
+  menuVisible = new QAction(QStringLiteral("是否可见"), this);
   menuVisible->setObjectName(QStringLiteral("menuVisible"));
   menuVisible->setCheckable(true);
   connect(menuVisible, &QAction::triggered, this, [this] { TogglePopupFlag(QStringLiteral("IsVisible")); });
-  menuCanDragSize = pmUIDesign->addAction(QStringLiteral("可拖动大小"));
+  menuCanDragSize = new QAction(QStringLiteral("可拖动大小"), this);
   menuCanDragSize->setObjectName(QStringLiteral("menuCanDragSize"));
   menuCanDragSize->setCheckable(true);
   connect(menuCanDragSize, &QAction::triggered, this,
           [this] { TogglePopupFlag(QStringLiteral("CanDragSize")); });
+  RebuildPopup();
   UpdateActions();
 }
 
+void TfrmUIDesign::RebuildPopup() {
+  pmUIDesign->clear();
+  pmUIDesign->addAction(actEdit_Undo);
+  pmUIDesign->addAction(actEdit_Redo);
+  pmUIDesign->addSeparator();
+  pmUIDesign->addAction(actLayer_Add);
+  QMenu* spirits = pmUIDesign->findChild<QMenu*>(QStringLiteral("menuNewSpirit"));
+  if (!spirits) {
+    spirits = new QMenu(QStringLiteral("新建精灵"), pmUIDesign);
+    spirits->setObjectName(QStringLiteral("menuNewSpirit"));
+    for (QAction* a : {actSpirit_AddImage, actSpirit_AddText, actSpirit_AddFrameImage, actSpirit_AddNumber,
+                       actSpirit_Add9Grid, actSpirit_AddImageText, actSpirit_AddPanel})
+      spirits->addAction(a);
+  }
+  pmUIDesign->addMenu(spirits);
+  const QList<QStringList> groups = {
+      {"actLayer_SpiritCopy", "actLayer_SpiritPaste", "actLayer_SpiritPasteX"},
+      {"actLayer_SpiritDelete"},
+      {"actLayer_SpiritLookRes", "actLayer_Find", "actLayer_NullID"},
+      {"actLayer_SpiritToTop", "actLayer_SpiritToUp", "actLayer_SpiritToDown", "actLayer_SpiritToBottom"}};
+  for (const QStringList& group : groups) {
+    pmUIDesign->addSeparator();
+    for (const QString& name : group)
+      if (QAction* action = LayerViewAction(name)) pmUIDesign->addAction(action);
+  }
+  pmUIDesign->addSeparator();
+  pmUIDesign->addAction(actView_ZoomIn);
+  pmUIDesign->addAction(actView_ZoomOut);
+  pmUIDesign->addAction(actView_Zoom100);
+  pmUIDesign->addAction(actView_ZoomFit);
+  pmUIDesign->addSeparator();
+  pmUIDesign->addAction(menuVisible);
+  pmUIDesign->addAction(menuCanDragSize);
+}
+
+void TfrmUIDesign::SetLayerViewAction(const QString& name, QAction* action) {
+  if (action)
+    FLayerViewActions.insert(name, action);
+  else
+    FLayerViewActions.remove(name);
+  RebuildPopup();
+}
+
+QAction* TfrmUIDesign::LayerViewAction(const QString& name) const { return FLayerViewActions.value(name); }
+
+bool TfrmUIDesign::RunLayerViewAction(const QString& name, const QString& command) {
+  if (QAction* action = LayerViewAction(name)) {
+    if (action->isEnabled()) action->trigger();
+    return true;
+  }
+  if (!command.isEmpty()) emit LayerViewCommand(command);
+  return false;
+}
+
 void TfrmUIDesign::AddCompanion(TfrmBaseFloat* window) {
-  if (window && !FCompanions.contains(window)) FCompanions.append(window);
+  if (!window || FCompanions.contains(window)) return;
+  FCompanions.append(window);
+  // Shown or hidden (F8 to F11, the dock menu): the column follows, the layout is kept.
+  window->installEventFilter(this);
+  QWidget* panel = window->HomeContainer();
+  if (panel) panel->installEventFilter(this);
+  // Hidden by the user last time: hidden again.
+  const QString key = PanelKey(panel) + QStringLiteral("Visible");
+  if (App().Local && !PanelKey(panel).isEmpty() && !App().Local->GetStr(QString::fromLatin1(kLayoutSection), key).isEmpty() &&
+      !App().Local->GetBool(QString::fromLatin1(kLayoutSection), key)) {
+    FRestoringLayout = true;
+    window->HideByUser();
+    FRestoringLayout = false;
+  }
+  UpdateCompanionLayout();
+  emit CompanionAdded(window, panel);
+}
+
+QString TfrmUIDesign::PanelKey(const QWidget* panel) const {
+  if (panel == pnlLayerView) return QStringLiteral("LayerView");
+  if (panel == pnlToolbar) return QStringLiteral("Toolbar");
+  if (panel == pnlPropList) return QStringLiteral("PropList");
+  if (panel == pnlSpiritTool) return QStringLiteral("SpiritTool");
+  return QString();
+}
+
+void TfrmUIDesign::showEvent(QShowEvent* event) {
+  TfrmBaseChild::showEvent(event);
+  if (FLayoutRestored) return;
+  FLayoutRestored = true;
+  // Once laid out, the panels take the sizes the user left.
+  QTimer::singleShot(0, this, &TfrmUIDesign::RestoreLayout);
 }
 
 void TfrmUIDesign::UpdateCompanionLayout() {
   // A panel whose side window is not docked in it keeps out of the way.
-  for (QWidget* panel : {pnlLayerView, pnlToolbar})
+  for (QWidget* panel : {pnlLayerView, pnlToolbar, pnlPropList, pnlSpiritTool})
     if (panel->layout()->count() == 0) panel->hide();
-  const bool propList = pnlPropList->isVisibleTo(this) && pnlPropList->layout()->count() > 0;
-  const bool spiritTool = pnlSpiritTool->isVisibleTo(this) && pnlSpiritTool->layout()->count() > 0;
+  // The panels' own flags: the column may be hidden right now.
+  const bool propList = !pnlPropList->isHidden() && pnlPropList->layout()->count() > 0;
+  const bool spiritTool = !pnlSpiritTool->isHidden() && pnlSpiritTool->layout()->count() > 0;
   pnlPropAndTool->setVisible(propList || spiritTool);
   if (propList && spiritTool) {
     spSpiritTool->setSizes({std::max(1, spSpiritTool->height() - FSpiritToolHeight), FSpiritToolHeight});
   }
+}
+
+TfrmBaseFloat* TfrmUIDesign::CompanionIn(QWidget* panel) const {
+  for (const auto& companion : FCompanions)
+    if (companion && companion->HomeContainer() == panel) return companion;
+  return nullptr;
+}
+
+void TfrmUIDesign::SaveLayout() {
+  if (FRestoringLayout || !App().Local) return;
+  TSettingLocal* local = App().Local;
+  const QString section = QString::fromLatin1(kLayoutSection);
+  for (QWidget* panel : {pnlLayerView, pnlToolbar, pnlPropList, pnlSpiritTool})
+    if (TfrmBaseFloat* companion = CompanionIn(panel))
+      local->SetBool(section, PanelKey(panel) + QStringLiteral("Visible"), companion->WantVisible());
+  if (!FLayoutRestored || !isVisible()) return;  // sizes only as the user sees them
+  if (pnlLayerView->isVisible()) local->SetInt(section, QStringLiteral("LayerViewWidth"), spLayerView->sizes().value(0));
+  if (pnlPropAndTool->isVisible())
+    local->SetInt(section, QStringLiteral("PropAndToolWidth"), spPropAndTool->sizes().value(1));
+  if (pnlSpiritTool->isVisible() && pnlPropList->isVisible()) {
+    FSpiritToolHeight = spSpiritTool->sizes().value(1);
+    local->SetInt(section, QStringLiteral("SpiritToolHeight"), FSpiritToolHeight);
+  }
+}
+
+void TfrmUIDesign::RestoreLayout() {
+  if (!App().Local) return;
+  TSettingLocal* local = App().Local;
+  const QString section = QString::fromLatin1(kLayoutSection);
+  FRestoringLayout = true;
+  if (const int w = local->GetInt(section, QStringLiteral("LayerViewWidth")); w > 20)
+    spLayerView->setSizes({w, std::max(100, spLayerView->width() - w)});
+  if (const int w = local->GetInt(section, QStringLiteral("PropAndToolWidth")); w > 20)
+    spPropAndTool->setSizes({std::max(100, spPropAndTool->width() - w), w});
+  if (const int h = local->GetInt(section, QStringLiteral("SpiritToolHeight")); h > 20) FSpiritToolHeight = h;
+  UpdateCompanionLayout();
+  FRestoringLayout = false;
 }
 
 // ---------------------------------------------------------------- project operations
@@ -606,13 +752,156 @@ QString TfrmUIDesign::PointerHint(const QPointF& canvasPoint) const {
 }
 
 bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FView->viewport() && event->type() == QEvent::MouseMove) {
+  const QEvent::Type type = event->type();
+  if (watched != FView->viewport()) {
+    // A companion or its panel was shown or hidden.
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::HideToParent ||
+         type == QEvent::ShowToParent) && !FRestoringLayout) {
+      UpdateCompanionLayout();
+      if (FSaveLayoutTimer) FSaveLayoutTimer->start();
+    }
+    return TfrmBaseChild::eventFilter(watched, event);
+  }
+  if (type == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint pos = press->position().toPoint();
+    if (press->button() == Qt::MiddleButton) {  // middle-button drag scrolls
+      FPanning = true;
+      FPanOrigin = pos;
+      FView->viewport()->setCursor(Qt::ClosedHandCursor);
+      return true;
+    }
+    FBandPressed = false;
+    if (press->button() == Qt::LeftButton) {
+      bool onItem = false;
+      for (QGraphicsItem* item : FView->items(pos))
+        if (item->isVisible() && item->acceptedMouseButtons() != Qt::NoButton) onItem = true;
+      if (!onItem) {
+        FBandPressed = true;
+        FBandOrigin = pos;
+      }
+    }
+  } else if (type == QEvent::MouseMove) {
     auto* move = static_cast<QMouseEvent*>(event);
-    const QString hint = PointerHint(FView->mapToScene(move->position().toPoint()));
+    const QPoint pos = move->position().toPoint();
+    if (FPanning) {
+      const QPoint delta = pos - FPanOrigin;
+      FPanOrigin = pos;
+      FView->horizontalScrollBar()->setValue(FView->horizontalScrollBar()->value() - delta.x());
+      FView->verticalScrollBar()->setValue(FView->verticalScrollBar()->value() - delta.y());
+      return true;
+    }
+    if (FBandPressed && (pos - FBandOrigin).manhattanLength() >= QApplication::startDragDistance()) {
+      if (!FBand) FBand = new QRubberBand(QRubberBand::Rectangle, FView->viewport());
+      FBand->setGeometry(QRect(FBandOrigin, pos).normalized());
+      FBand->show();
+    }
+    const QString hint = PointerHint(FView->mapToScene(pos));
     FView->setToolTip(hint);
-    QToolTip::showText(move->globalPosition().toPoint(), hint, FView);
+    if (!FBand || !FBand->isVisible()) QToolTip::showText(move->globalPosition().toPoint(), hint, FView);
+  } else if (type == QEvent::MouseButtonRelease) {
+    auto* release = static_cast<QMouseEvent*>(event);
+    if (FPanning && release->button() == Qt::MiddleButton) {
+      FPanning = false;
+      FView->viewport()->unsetCursor();
+      return true;
+    }
+    if (FBandPressed && release->button() == Qt::LeftButton) {
+      FBandPressed = false;
+      if (FBand && FBand->isVisible()) {
+        const QRect band = FBand->geometry();
+        FBand->hide();
+        // The click that ends the drag does not select the project.
+        FClickTaken = true;
+        SelectInRect(FView->mapToScene(band).boundingRect(), release->modifiers());
+      }
+    }
   }
   return TfrmBaseChild::eventFilter(watched, event);
+}
+
+void TfrmUIDesign::SelectInRect(const QRectF& canvasRect, Qt::KeyboardModifiers modifiers) {
+  QList<TKelUI*> hit;
+  for (TKelLayer* layer : Project()->OpenLayers())
+    for (TKelControl* control : layer->Spirits()) {
+      TKelBitmap* item = control->BitmapItem();
+      if (!item || !item->Visible()) continue;
+      if (item->Location().intersects(canvasRect)) hit.append(control);
+    }
+  if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    QList<TKelUI*> selection = FDoc->SelectedObjects();
+    selection.removeAll(Project());
+    for (TKelUI* object : hit)
+      if (!selection.contains(object)) selection.append(object);
+    hit = selection;
+  }
+  if (hit.isEmpty())
+    SelectProjectAlone();
+  else
+    FDoc->Select(hit);
+}
+
+void TfrmUIDesign::SelectAllInLayer() {
+  TKelLayer* layer = CurrLayer();
+  if (!layer || layer->Spirits().isEmpty()) return;
+  QList<TKelUI*> all;
+  for (TKelControl* control : layer->Spirits()) all.append(control);
+  FDoc->Select(all);
+}
+
+void TfrmUIDesign::SelectProjectAlone() {
+  if (!ProjectIsOpen()) return;
+  const TKelUISelectionList& selection = FDoc->Selection();
+  if (!(selection.Count() == 1 && selection[0] == Project())) FDoc->SelectOnly(Project());
+}
+
+void TfrmUIDesign::DeleteSelection() {
+  QList<TKelUI*> doomed;
+  for (TKelUI* object : FDoc->SelectedObjects())
+    if (AsSpirit(object) || qobject_cast<TKelLayer*>(object)) doomed.append(object);
+  if (doomed.isEmpty()) return;
+  ShowOutcome(FDoc->Push(new TDeleteObjectsCmd(*FDoc, doomed)));
+  if (FDoc->Selection().Count() == 0) FDoc->SelectOnly(Project());
+  FView->viewport()->update();
+}
+
+void TfrmUIDesign::ReorderSelection(int where) {
+  QList<TKelControl*> spirits;
+  for (TKelUI* object : SelectedByLayerOrder())
+    if (TKelControl* control = AsControl(object); control && control->Layer()) spirits.append(control);
+  if (spirits.isEmpty()) return;
+  // One layer at a time: the first selected spirit's.
+  TKelLayer* layer = spirits.first()->Layer();
+  for (int i = spirits.size() - 1; i >= 0; --i)
+    if (spirits[i]->Layer() != layer) spirits.removeAt(i);
+  int index = where;  // 0-based start of the block, or ToBack / ToFront
+  if (where == -2) {  // one place towards the front
+    if (spirits.last()->IndexOfLayer() >= layer->SpiritCount()) return;
+    index = spirits.first()->IndexOfLayer();
+  } else if (where == -3) {  // one place towards the back
+    if (spirits.first()->IndexOfLayer() <= 1) return;
+    index = spirits.first()->IndexOfLayer() - 2;
+  }
+  auto* command = new TReorderCmd(*FDoc, spirits, index);
+  ShowOutcome(FDoc->Push(command));
+  FView->viewport()->update();
+}
+
+void TfrmUIDesign::SetZoomPercent(int percent, const QPoint& viewAnchor) {
+  percent = std::clamp(percent, 25, 800);
+  if (percent == FZoom) return;
+  // The canvas point under the anchor (the pointer, else the centre) stays put.
+  const QPoint anchor = viewAnchor.x() >= 0 ? viewAnchor : FView->viewport()->rect().center();
+  const QPointF fixed = FView->mapToScene(anchor);
+  FZoom = percent;
+  FView->setTransform(QTransform::fromScale(FZoom / 100.0, FZoom / 100.0));
+  SyncSceneImage();
+  // Scroll so that the fixed point is back under the anchor.
+  const QPoint delta = FView->mapFromScene(fixed) - anchor;
+  FView->horizontalScrollBar()->setValue(FView->horizontalScrollBar()->value() + delta.x());
+  FView->verticalScrollBar()->setValue(FView->verticalScrollBar()->value() + delta.y());
+  lblZoom->setText(QStringLiteral("%1%").arg(FZoom));
+  FView->viewport()->update();
 }
 
 void TfrmUIDesign::CanvasClicked() {
@@ -681,7 +970,12 @@ void TfrmUIDesign::CanvasDoubleClicked() {
     emit ShowCodeEditorRequested();
 }
 
-void TfrmUIDesign::CanvasWheel(int angleDelta) {
+void TfrmUIDesign::CanvasWheel(int angleDelta, Qt::KeyboardModifiers modifiers, const QPoint& viewPos) {
+  if (modifiers & Qt::ControlModifier) {  // zoom around the pointer
+    if (angleDelta > 0) SetZoomPercent(std::max(FZoom + 1, FZoom * 5 / 4), viewPos);
+    if (angleDelta < 0) SetZoomPercent(std::min(FZoom - 1, FZoom * 4 / 5), viewPos);
+    return;
+  }
   const int notches = angleDelta / 120 != 0 ? angleDelta / 120 : (angleDelta > 0 ? 1 : -1);
   if (angleDelta != 0) FView->ScrollBy(0, -10 * notches);
 }
@@ -690,14 +984,18 @@ void TfrmUIDesign::CanvasWheel(int angleDelta) {
 void TfrmUIDesign::CanvasResized() { SyncSceneImage(); }
 
 void TfrmUIDesign::MoveSelection(int dx, int dy, int dw, int dh) {
+  // Size before position, and the position as the absolute value wanted: a
+  // width change re-anchors X (a spirit anchored right or centre moves with
+  // it), so setting X last leaves both edges where the key puts them.
   QList<TPropertyEdit> edits;
   for (TKelUI* object : FDoc->SelectedObjects()) {
     TKelSpirit* spirit = AsSpirit(object);
     if (!spirit || IsPanel(spirit)) continue;  // panels are placed by their layer
-    if (dx) edits.append({spirit, QStringLiteral("X"), spirit->X() + dx});
-    if (dy) edits.append({spirit, QStringLiteral("Y"), spirit->Y() + dy});
+    const int x = spirit->X(), y = spirit->Y();
     if (dw) edits.append({spirit, QStringLiteral("Width"), spirit->Width() + dw});
     if (dh) edits.append({spirit, QStringLiteral("Height"), spirit->Height() + dh});
+    if (dx || (dw && dx)) edits.append({spirit, QStringLiteral("X"), x + dx});
+    if (dy || (dh && dy)) edits.append({spirit, QStringLiteral("Y"), y + dy});
   }
   if (edits.isEmpty()) return;
   auto* command = new TSetPropertyCmd(
@@ -716,15 +1014,25 @@ void TfrmUIDesign::CanvasKey(QKeyEvent* event) {
   const int v = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
 
   if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
-    emit LayerViewCommand(QStringLiteral("delete"));
+    if (!RunLayerViewAction(QStringLiteral("actLayer_SpiritDelete"), QString())) DeleteSelection();
+  } else if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+    SelectProjectAlone();
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_A) {
+    SelectAllInLayer();
+  } else if ((mods & ~Qt::ShiftModifier) == Qt::ControlModifier && (key == Qt::Key_Plus || key == Qt::Key_Equal)) {
+    actView_ZoomIn->trigger();
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_Minus) {
+    actView_ZoomOut->trigger();
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_0) {
+    actView_Zoom100->trigger();
   } else if (mods == Qt::ControlModifier && key == Qt::Key_F) {
-    emit LayerViewCommand(QStringLiteral("find"));
+    RunLayerViewAction(QStringLiteral("actLayer_Find"), QStringLiteral("find"));
   } else if (mods == Qt::ControlModifier && key == Qt::Key_C) {
-    emit LayerViewCommand(QStringLiteral("copy"));
+    RunLayerViewAction(QStringLiteral("actLayer_SpiritCopy"), QStringLiteral("copy"));
   } else if (mods == Qt::ControlModifier && key == Qt::Key_V) {
-    emit LayerViewCommand(QStringLiteral("paste"));
+    RunLayerViewAction(QStringLiteral("actLayer_SpiritPaste"), QStringLiteral("paste"));
   } else if (mods == Qt::ControlModifier && key == Qt::Key_B) {
-    emit LayerViewCommand(QStringLiteral("pasteX"));
+    RunLayerViewAction(QStringLiteral("actLayer_SpiritPasteX"), QStringLiteral("pasteX"));
   } else if (arrow && mods == Qt::ControlModifier) {
     MoveSelection(h, v, 0, 0);
   } else if (arrow && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {

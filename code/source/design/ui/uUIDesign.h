@@ -6,6 +6,7 @@
 // project operations (files and JSON). Mouse and keys on the canvas become
 // selections and pushed commands; the canvas follows the document's
 // changes like every other view.
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -17,6 +18,10 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
+class QRubberBand;
+class QTimer;
+class TfrmPropList;
 class QMenu;
 class QSplitter;
 class TKelBitmap;
@@ -52,6 +57,18 @@ class TfrmUIDesign : public TfrmBaseChild {
   // Shows the right-hand column while the property list or spirit tool is
   // visible, giving the spirit tool its remembered height.
   void UpdateCompanionLayout();
+  // The companion docked in a panel (null when none is).
+  TfrmBaseFloat* CompanionIn(QWidget* panel) const;
+  // The property list, for the popup's check items (null until docked).
+  void SetPropList(TfrmPropList* list) { FPropList = list; }
+  TfrmPropList* PropList() const { return FPropList; }
+  // The layout of the companions (which are shown, panel widths, the spirit
+  // tool's height) is kept in the user settings (section "UIDesign") at
+  // every change. A companion the user had hidden is hidden again when it is
+  // added; RestoreLayout (run at the window's first show) gives the panels
+  // their sizes.
+  void RestoreLayout();
+  void SaveLayout();
 
   // ---- project operations (work-window contract)
   bool NewProject() override;
@@ -84,6 +101,23 @@ class TfrmUIDesign : public TfrmBaseChild {
   QAction* actSpirit_Add9Grid;
   QAction* actSpirit_AddPanel;
   QMenu* pmUIDesign;
+  // The layer view's actions in the popup: "actLayer_SpiritCopy",
+  // "actLayer_SpiritPaste", "actLayer_SpiritPasteX", "actLayer_SpiritDelete",
+  // "actLayer_SpiritLookRes", "actLayer_Find", "actLayer_NullID",
+  // "actLayer_SpiritToTop", "actLayer_SpiritToUp", "actLayer_SpiritToDown",
+  // "actLayer_SpiritToBottom". An action not set is left out of the menu; the
+  // canvas keys (Del, Ctrl+F, Ctrl+C, Ctrl+V, Ctrl+B) run the set action,
+  // else LayerViewCommand (Del with no action: DeleteSelection).
+  void SetLayerViewAction(const QString& name, QAction* action);
+  QAction* LayerViewAction(const QString& name) const;  // null when not set
+  // Zoom of the canvas, 25 to 800 percent (Ctrl+wheel around the pointer).
+  QAction* actView_ZoomIn;
+  QAction* actView_ZoomOut;
+  QAction* actView_Zoom100;
+  QAction* actView_ZoomFit;
+  int ZoomPercent() const { return FZoom; }
+  void SetZoomPercent(int percent, const QPoint& viewAnchor = QPoint(-1, -1));
+  QLabel* ZoomLabel() const { return lblZoom; }
   QAction* menuVisible;
   QAction* menuCanDragSize;
   // Undo and redo of the scene document (also in the main window's Edit menu).
@@ -101,6 +135,15 @@ class TfrmUIDesign : public TfrmBaseChild {
   // 20 pixels apart from the visible top-left corner, all selected.
   void AddResourceSpirits(int spiritType, const QList<int>& resourceIds);
 
+  // ---- selection and spirit commands of the canvas
+  void DeleteSelection();       // the selected layers and spirits, one undo step
+  void SelectAllInLayer();      // Ctrl+A: every spirit of the work layer
+  void SelectProjectAlone();    // Esc
+  // Marquee: selects the spirits of the open layers whose canvas rectangle
+  // meets `canvasRect` (added to the selection with Ctrl or Shift).
+  void SelectInRect(const QRectF& canvasRect, Qt::KeyboardModifiers modifiers);
+  void ReorderSelection(int where);  // TReorderCmd::ToBack, ToFront, or -2 up / -3 down
+
   // The scene tile picture (carried default or the program's bitmap file).
   const QImage& SceneBackground() const { return FBackground; }
 
@@ -108,7 +151,8 @@ class TfrmUIDesign : public TfrmBaseChild {
   void CanvasClicked();
   void CanvasDoubleClicked();
   void CanvasKey(QKeyEvent* event);
-  void CanvasWheel(int angleDelta);
+  void CanvasWheel(int angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                   const QPoint& viewPos = QPoint(-1, -1));
   void CanvasResized();
   // A press on a spirit's item (left button): selection by the keys held.
   void SpiritPressed(TKelSpirit* spirit, Qt::KeyboardModifiers modifiers);
@@ -131,11 +175,15 @@ class TfrmUIDesign : public TfrmBaseChild {
   // Keys of the layer view's commands on the canvas ("delete", "find",
   // "copy", "paste", "pasteX").
   void LayerViewCommand(const QString& command);
+  // A companion window was docked into one of the four panels (the main
+  // window's view commands F8 to F11 take it).
+  void CompanionAdded(TfrmBaseFloat* window, QWidget* panel);
   // After every RefreshSelection (layer view, toolbar and property list follow).
   void SelectionRefreshed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildLayout();
@@ -165,6 +213,22 @@ class TfrmUIDesign : public TfrmBaseChild {
   QImage FBackground;
   QList<QPointer<TfrmBaseFloat>> FCompanions;
   TResourceChooser FChooseImages, FChooseTexts;
+  TfrmPropList* FPropList = nullptr;
+  QHash<QString, QAction*> FLayerViewActions;   // set by the layer view
+  int FZoom = 100;
+  QLabel* lblZoom = nullptr;
+  QRubberBand* FBand = nullptr;
+  QPoint FBandOrigin;
+  bool FBandPressed = false;
+  QPoint FPanOrigin;
+  bool FPanning = false;
+  QTimer* FSaveLayoutTimer = nullptr;
+  bool FRestoringLayout = false;
+  bool FLayoutRestored = false;
+  QString PanelKey(const QWidget* panel) const;  // "LayerView", "Toolbar", "PropList", "SpiritTool"
+  void RebuildPopup();
+  // Runs the layer view's action when set (true), else emits LayerViewCommand(command).
+  bool RunLayerViewAction(const QString& name, const QString& command);
   bool FClickTaken = false;  // a press on a spirit: the click that follows does not select the project
   int FDragSerial = 0;       // one per press on a spirit: the moves of one drag are one undo step
   int FSpiritToolHeight = 120;

@@ -4,4 +4,5 @@
 #include "model/commands/uChangeIDCmd.h"
 #include "model/commands/uDeleteObjectsCmd.h"
 #include "model/commands/uMoveSpiritsCmd.h"
+#include "model/commands/uSetListValueCmd.h"
 #include "model/commands/uSetPropertyCmd.h"
