@@ -332,6 +332,7 @@ void TKelControl::ApplyCanvasFlags() {
   if (!FBitmap) return;
   FBitmap->SetVisible(ShownOnCanvas());
   FBitmap->SetFrameCanDragSize(FCanDragSize != 0);
+  FBitmap->SetHitTest(!FLayer || !FLayer->Locked());
 }
 
 void TKelControl::SetIsVisible(int value) {
