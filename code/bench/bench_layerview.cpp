@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "design/uSceneTreeModels.h"
 #include "design/ui/uLayerView.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelLayer.h"
