@@ -16,6 +16,7 @@ TKelLayer::~TKelLayer() {
 void TKelLayer::ResetData() {
   TKelLogic::ResetData();
   FShown = true;
+  FLocked = false;
 }
 
 void TKelLayer::VisitFields(TKelFieldVisitor& v) {
@@ -53,6 +54,12 @@ void TKelLayer::SetLayerOpen(bool value) {
 void TKelLayer::SetShown(bool value) {
   if (value == FShown) return;
   FShown = value;
+  for (TKelControl* spirit : FSpirits) spirit->ApplyCanvasFlags();
+}
+
+void TKelLayer::SetLocked(bool value) {
+  if (value == FLocked) return;
+  FLocked = value;
   for (TKelControl* spirit : FSpirits) spirit->ApplyCanvasFlags();
 }
 

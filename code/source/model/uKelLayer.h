@@ -31,6 +31,10 @@ class TKelLayer : public TKelLogic {
   // The toolbar shows the layer's spirits (meaningful while open).
   bool Shown() const { return FShown; }
   void SetShown(bool value);
+  // Locked: the mouse leaves its spirits alone on the canvas (they are still
+  // drawn and can be edited through the lists).
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool value);
   // Button hint: the show text without "*".
   QString ButtonHint() const;
 
@@ -42,5 +46,6 @@ class TKelLayer : public TKelLogic {
   friend class TKelProject;
   QList<TKelControl*> FSpirits;
   bool FShown = true;
+  bool FLocked = false;
   bool FReopen = false;  // open when it left the scene: opens again when it comes back
 };

@@ -332,6 +332,7 @@ void TKelControl::ApplyCanvasFlags() {
   if (!FBitmap) return;
   FBitmap->SetVisible(ShownOnCanvas());
   FBitmap->SetFrameCanDragSize(SpiritType() != stPanel);  // the designer resizes any spirit but a panel
+  FBitmap->SetHitTest(!FLayer || !FLayer->Locked());  // a locked layer keeps the mouse off its spirits
 }
 
 void TKelControl::SetIsVisible(int value) {

@@ -92,6 +92,7 @@ void TSceneDocument::MarkSaved() {
 }
 
 void TSceneDocument::BeginReset() {
+  emit ResetStarting();
   FResetting = true;
   delete FOpenStep;
   FOpenStep = nullptr;
@@ -200,9 +201,25 @@ void TSceneDocument::MoveOpenLayer(TKelLayer* layer, int index) {
   if (FProject->OpenLayers().indexOf(layer) != from) emit ViewChanged();
 }
 
+void TSceneDocument::RestoreOpenLayers(const QList<TKelLayer*>& layers) {
+  QList<TKelLayer*> order;
+  for (TKelLayer* layer : layers)
+    if (layer && !order.contains(layer)) order.append(layer);
+  for (TKelLayer* layer : order) FProject->SetLayerOpen(layer, true);
+  // Opening sorts by ID: the listed order is the drawing order wanted.
+  for (int i = 0; i < order.size(); ++i) FProject->MoveOpenLayer(order[i], i);
+  emit ViewChanged();
+}
+
 void TSceneDocument::SetLayerShown(TKelLayer* layer, bool value) {
   if (!layer || layer->Shown() == value) return;
   layer->SetShown(value);
+  emit ViewChanged();
+}
+
+void TSceneDocument::SetLayerLocked(TKelLayer* layer, bool value) {
+  if (!layer || layer->Locked() == value) return;
+  layer->SetLocked(value);
   emit ViewChanged();
 }
 

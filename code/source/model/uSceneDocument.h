@@ -94,8 +94,13 @@ class TSceneDocument : public QObject {
   // the last one selects the project. Its spirits leave the selection.
   void SetLayerOpen(TKelLayer* layer, bool value);
   void MoveOpenLayer(TKelLayer* layer, int index);
+  // Opens the layers with their buttons in this order (the order the user
+  // left them, from the project settings), not in ID order.
+  void RestoreOpenLayers(const QList<TKelLayer*>& layers);
   // The eye of a layer's toolbar button: its spirits are drawn or not.
   void SetLayerShown(TKelLayer* layer, bool value);
+  // The lock of a layer: the canvas mouse leaves its spirits alone.
+  void SetLayerLocked(TKelLayer* layer, bool value);
 
   // ---- for commands
   // Tells the views what an edit, undo or redo changed: the changed objects
@@ -113,6 +118,9 @@ class TSceneDocument : public QObject {
   void SelectionChanged();
   void ViewChanged();
   void EditedChanged(bool edited);
+  // BeginReset: the objects are about to go; views let go of them until
+  // the Reset change.
+  void ResetStarting();
 
  private:
   void SelectionEdited(bool changed);

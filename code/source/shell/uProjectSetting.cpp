@@ -37,19 +37,23 @@ int TProjectSetting::StartID(const QString& key) const {
 
 void TProjectSetting::SetStartID(const QString& key, int id) { SetInt(key, id < 1 ? 1 : id); }
 
-QList<int> TProjectSetting::OpenLayerIDs(int slotCount) const {
+QList<int> TProjectSetting::OpenLayerIDs(int slotCount) const { return LayerIDs(kOpenLayerList, slotCount); }
+
+void TProjectSetting::SetOpenLayerIDs(const QList<int>& ids) { SetLayerIDs(kOpenLayerList, ids); }
+
+QList<int> TProjectSetting::LayerIDs(const QString& key, int slotCount) const {
   QList<int> ids;
-  for (const QString& part : SplitCommaText(GetStr(kOpenLayerList))) {
+  for (const QString& part : SplitCommaText(GetStr(key))) {
     int id = 0;
     if (TryStrToInt(part, &id) && id >= 1 && id <= slotCount) ids.append(id);
   }
   return ids;
 }
 
-void TProjectSetting::SetOpenLayerIDs(const QList<int>& ids) {
+void TProjectSetting::SetLayerIDs(const QString& key, const QList<int>& ids) {
   QStringList parts;
   for (int id : ids) parts.append(QString::number(id));
-  SetStr(kOpenLayerList, parts.join(QLatin1Char(',')));
+  SetStr(key, parts.join(QLatin1Char(',')));
 }
 
 QStringList TProjectSetting::SplitCommaText(const QString& text) {

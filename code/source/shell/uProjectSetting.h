@@ -17,6 +17,9 @@ class TProjectSetting : public TBaseTxtSetting {
   static constexpr const char* kTxtResStartID = "TxtResStartID";
   static constexpr const char* kVoiResStartID = "VoiResStartID";
   static constexpr const char* kOpenLayerList = "OpenLayerList";
+  // Open layers whose eye is shut, and layers the canvas mouse leaves alone.
+  static constexpr const char* kHiddenLayerList = "HiddenLayerList";
+  static constexpr const char* kLockedLayerList = "LockedLayerList";
   // In a copy of a demo: the demo folder it was copied from, relative to the
   // program folder when below it.
   static constexpr const char* kDemoOrigin = "DemoOrigin";
@@ -47,6 +50,9 @@ class TProjectSetting : public TBaseTxtSetting {
   // stay whole). The caller drops IDs whose slot holds no layer.
   QList<int> OpenLayerIDs(int slotCount) const;
   void SetOpenLayerIDs(const QList<int>& ids);
+  // The same for any list of layer IDs (the hidden and the locked layers).
+  QList<int> LayerIDs(const QString& key, int slotCount) const;
+  void SetLayerIDs(const QString& key, const QList<int>& ids);
 
   // Splits like a comma-separated list: commas and blanks separate parts,
   // double-quoted parts stay whole ("" inside quotes is one quote).

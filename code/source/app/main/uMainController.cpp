@@ -9,6 +9,7 @@
 #include "editor/ui/uFrmMainEdit.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
+#include "model/uSceneDocument.h"
 #include "run/uHttpServer.h"
 #include "app/main/uMain.h"
 #include "app/main/uRunCommands.h"
@@ -110,23 +111,37 @@ TKelProject* TMainController::SceneProject() const {
   return design ? design->Project() : nullptr;
 }
 
-// The layers listed as open in the project settings are opened on the canvas.
-// A project without that list (new settings, a project built elsewhere)
-// opens every layer, so that its scene is not hidden behind an empty canvas.
+// The layers listed as open in the project settings are opened on the canvas,
+// in the order the user left them. A project without that list (new
+// settings, a project built elsewhere) opens every layer, so that its scene
+// is not hidden behind an empty canvas. The eyes and locks of the layers
+// come back too.
 void TMainController::LoadProjectLayout() {
   TKelProject* project = SceneProject();
   TProjectSetting* setting = App().ProjectSetting;
   if (!project || !setting) return;
+  auto* design = qobject_cast<TfrmUIDesign*>(FMain.WorkWindow(TfrmMain::wtScene));
+  TSceneDocument* doc = design ? design->Document() : nullptr;
   project->SetLayerStartID(setting->StartID(TProjectSetting::kLayerStartID));
   project->SetSpiritStartID(setting->StartID(TProjectSetting::kSpiritStartID));
   const QList<TKelLayer*>& table = project->LayerTable();
   QList<TKelLayer*> open;
   for (int id : setting->OpenLayerIDs(table.size()))
-    if (TKelLayer* layer = table.value(id - 1)) open << layer;
+    if (TKelLayer* layer = table.value(id - 1); layer && !open.contains(layer)) open << layer;
   if (open.isEmpty() && setting->GetStr(TProjectSetting::kOpenLayerList).isEmpty())
     for (TKelLayer* layer : table)
       if (layer) open << layer;
-  for (TKelLayer* layer : open) layer->SetLayerOpen(true);
+  auto each = [&](const char* key, auto apply) {
+    for (int id : setting->LayerIDs(QLatin1String(key), table.size()))
+      if (TKelLayer* layer = table.value(id - 1)) apply(layer);
+  };
+  if (!doc) {
+    for (TKelLayer* layer : open) layer->SetLayerOpen(true);
+    return;
+  }
+  doc->RestoreOpenLayers(open);
+  each(TProjectSetting::kHiddenLayerList, [doc](TKelLayer* layer) { doc->SetLayerShown(layer, false); });
+  each(TProjectSetting::kLockedLayerList, [doc](TKelLayer* layer) { doc->SetLayerLocked(layer, true); });
 }
 
 void TMainController::StoreProjectLayout() {
@@ -135,7 +150,14 @@ void TMainController::StoreProjectLayout() {
   if (!project || !setting || ProjectDir().isEmpty()) return;
   setting->SetStartID(TProjectSetting::kLayerStartID, project->LayerStartID());
   setting->SetStartID(TProjectSetting::kSpiritStartID, project->SpiritStartID());
-  QList<int> ids;
-  for (const TKelLayer* layer : project->OpenLayers()) ids << layer->ID();
+  QList<int> ids, hidden, locked;
+  for (const TKelLayer* layer : project->OpenLayers()) {
+    ids << layer->ID();
+    if (!layer->Shown()) hidden << layer->ID();
+  }
+  for (const TKelLayer* layer : project->Layers())
+    if (layer->Locked()) locked << layer->ID();
   setting->SetOpenLayerIDs(ids);
+  setting->SetLayerIDs(TProjectSetting::kHiddenLayerList, hidden);
+  setting->SetLayerIDs(TProjectSetting::kLockedLayerList, locked);
 }

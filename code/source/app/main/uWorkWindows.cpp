@@ -1,5 +1,7 @@
 #include "app/main/uWorkWindows.h"
 
+#include "design/ui/uLayerToolbar.h"
+#include "design/ui/uLayerView.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
 #include "model/uKelProject.h"
@@ -9,10 +11,12 @@
 #include "resources/uKelImgRes.h"
 #include "resources/uKelTxtRes.h"
 #include "resources/ui/uDlgPickRes.h"
+#include "resources/ui/uDlgSelectRes.h"
 #include "resources/ui/uFrmResImage.h"
 #include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uFrmResText.h"
 #include "resources/ui/uFrmResVoice.h"
+#include "resources/ui/uResCanvas.h"
 #include "app/main/uMain.h"
 
 #include <QAction>
@@ -40,6 +44,30 @@ class TLookupHolder : public QObject {
   TKelResCollectionsLookup FLookup;
 };
 
+// The layer view and the work-layer toolbar, docked into the design window.
+void CreateLayerWindows(TfrmMain& main, TfrmUIDesign& design, TfrmResImage& images, TfrmResText& texts) {
+  auto* layerView = new TfrmUILayerView(design.Document(), &design);
+  layerView->EmbedInto(design.PanelLayerView());
+  design.AddCompanion(layerView);
+  auto* toolbar = new TfrmUIToolbar(&design, &design);
+  toolbar->EmbedInto(design.PanelToolbar());
+  design.PanelToolbar()->setFixedHeight(64);  // the toolbar's own height
+  design.AddCompanion(toolbar);
+  QObject::connect(&design, &TfrmUIDesign::LayerViewCommand, layerView, &TfrmUILayerView::RunCanvasCommand);
+  // A spirit's resource shows in its resource window.
+  QObject::connect(layerView, &TfrmUILayerView::LookResourceRequested, layerView,
+                   [&main, &images, &texts](TKelSpirit* spirit) {
+                     const bool text = spirit->SpiritType() == stImageText;
+                     const QString id = GetPublishedPropertyText(spirit, text ? "TxtResID" : "ImgResID");
+                     main.ActivateTab(text ? TfrmMain::wtText : TfrmMain::wtImage);
+                     if (text)
+                       texts.SelectByID(id.toInt());
+                     else
+                       images.SelectByID(id.toInt());
+                   });
+  design.UpdateCompanionLayout();
+}
+
 }  // namespace
 
 void CreateWorkWindows(TfrmMain& main) {
@@ -49,17 +77,14 @@ void CreateWorkWindows(TfrmMain& main) {
   auto* voices = Embed<TfrmResVoice>(main, TfrmMain::wtVoice);
   new TLookupHolder(main, &images->ImgRes(), &texts->TxtRes());
   main.SetEditActions(design->actEdit_Undo, design->actEdit_Redo);
-  // New image and image-text spirits show resources the user picks.
-  design->SetImageChooser([images] {
-    return TdlgPickRes::Execute(images->ImgRes(), [](const TKelResItem& item) {
-      return static_cast<const TKelImgResItem&>(item).Picture();
-    });
-  });
-  design->SetTextChooser([texts] {
-    return TdlgPickRes::Execute(texts->TxtRes(), [](const TKelResItem& item) {
-      return static_cast<const TKelTxtResItem&>(item).RenderText();
-    });
-  });
+  // New image and image-text spirits show resources the user picks in the
+  // live resource windows.
+  TdlgSelectRes::SetResourceWindows(images, texts);
+  design->SetImageChooser([] { return TdlgSelectRes::ChooseIDs(QStringLiteral("image")); });
+  design->SetTextChooser([] { return TdlgSelectRes::ChooseIDs(QStringLiteral("text")); });
+  CreateLayerWindows(main, *design, *images, *texts);
+  images->Canvas()->DragKind = QStringLiteral("image");
+  texts->Canvas()->DragKind = QStringLiteral("text");
   // A resource's used-by page goes to the spirit on the scene.
   for (TfrmResBase* window : {static_cast<TfrmResBase*>(images), static_cast<TfrmResBase*>(texts),
                               static_cast<TfrmResBase*>(voices)}) {

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QDropEvent>
 #include <QGraphicsItem>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLabel>
@@ -34,6 +36,7 @@
 #include "model/uSettingSpirit.h"
 #include "model/ui/uKelImgView.h"
 #include "model/ui/uUndoActions.h"
+#include "resources/ui/uResCanvas.h"
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uMessages.h"
@@ -176,6 +179,7 @@ void TfrmUIDesign::BuildLayout() {
   FView->setContextMenuPolicy(Qt::CustomContextMenu);
   FView->viewport()->setMouseTracking(true);
   FView->viewport()->installEventFilter(this);
+  FView->viewport()->setAcceptDrops(true);
   pnlUIDesign->layout()->addWidget(FView);
   // The status strip of the canvas: the zoom.
   lblZoom = new QLabel(QStringLiteral("100%"), pnlUIDesign);
@@ -696,8 +700,21 @@ void TfrmUIDesign::DoAddResourceSpirits(int spiritType, const TResourceChooser& 
 }
 
 void TfrmUIDesign::AddResourceSpirits(int spiritType, const QList<int>& resourceIds) {
+  AddResourceSpiritsAt(spiritType, resourceIds, VisibleScreenCorner());
+}
+
+void TfrmUIDesign::DropResources(const QString& resourceKind, const QList<int>& resourceIds,
+                                 const QPointF& canvasPoint) {
+  if (!ProjectIsOpen() || resourceIds.isEmpty()) return;
+  const int type = resourceKind == QLatin1String("text") ? stImageText : stImage;
+  AddResourceSpiritsAt(type, resourceIds,
+                       QPoint(int(std::trunc(canvasPoint.x())) - Project()->ScreenLeft(),
+                              int(std::trunc(canvasPoint.y())) - Project()->ScreenTop()));
+  FView->setFocus();
+}
+
+void TfrmUIDesign::AddResourceSpiritsAt(int spiritType, const QList<int>& resourceIds, const QPoint& corner) {
   if (resourceIds.isEmpty()) return;
-  const QPoint corner = VisibleScreenCorner();
   QList<TNewSpirit> newSpirits;
   for (int i = 0; i < resourceIds.size(); ++i) {
     TNewSpirit wanted;
@@ -761,6 +778,23 @@ bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
       if (FSaveLayoutTimer) FSaveLayoutTimer->start();
     }
     return TfrmBaseChild::eventFilter(watched, event);
+  }
+  // Resources dragged from their windows land on the canvas as spirits.
+  if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (drag->mimeData()->hasFormat(QLatin1String(TResCanvas::kResourceMime))) {
+      drag->acceptProposedAction();
+      return true;
+    }
+  } else if (type == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    QString kind;
+    QList<int> ids;
+    if (TResCanvas::ReadDragData(drop->mimeData()->data(QLatin1String(TResCanvas::kResourceMime)), &kind, &ids)) {
+      drop->acceptProposedAction();
+      DropResources(kind, ids, FView->mapToScene(drop->position().toPoint()));
+      return true;
+    }
   }
   if (type == QEvent::MouseButtonPress) {
     auto* press = static_cast<QMouseEvent*>(event);

@@ -134,6 +134,9 @@ class TfrmUIDesign : public TfrmBaseChild {
   // Adds spirits of an image kind (or image-text) for resource IDs, cascaded
   // 20 pixels apart from the visible top-left corner, all selected.
   void AddResourceSpirits(int spiritType, const QList<int>& resourceIds);
+  // Resources dragged from a resource window ("image" or "text") and dropped
+  // on the canvas: image (image-text) spirits from the drop point on.
+  void DropResources(const QString& resourceKind, const QList<int>& resourceIds, const QPointF& canvasPoint);
 
   // ---- selection and spirit commands of the canvas
   void DeleteSelection();       // the selected layers and spirits, one undo step
@@ -192,6 +195,7 @@ class TfrmUIDesign : public TfrmBaseChild {
   void OnPopupMenu(const QPoint& pos);
   void TogglePopupFlag(const QString& name);
   QPoint VisibleScreenCorner() const;
+  void AddResourceSpiritsAt(int spiritType, const QList<int>& resourceIds, const QPoint& corner);
   bool RunActionByKey(QAction* action);
   void DoAddLayer();
   void DoAddSpirit(int spiritType);
