@@ -1,5 +1,6 @@
 #include "app/main/uWorkWindows.h"
 
+#include "design/ui/uSpiritTool.h"
 #include "design/ui/uUIDesign.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
@@ -69,6 +70,11 @@ void CreateWorkWindows(TfrmMain& main) {
                        design->Document()->SelectOnly(spirit);
                      });
   }
+  // The spirit tool, docked below the property list.
+  auto* spiritTool = new TfrmUISpiritTool(*design->Document(), *design->Tools(), design);
+  spiritTool->EmbedInto(design->PanelSpiritTool());
+  design->AddCompanion(spiritTool);
+  design->UpdateCompanionLayout();
   main.ActivateTab(TfrmMain::wtScene);
 }
 

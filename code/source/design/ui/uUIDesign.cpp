@@ -15,6 +15,7 @@
 #include <limits>
 #include <tuple>
 
+#include "design/ui/uDesignTools.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uKelGroup.h"
@@ -109,6 +110,7 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   actEdit_Undo = FUndoActions->Undo();
   actEdit_Redo = FUndoActions->Redo();
   BuildActions();
+  FTools = new TDesignTools(*this);
   // Actions follow the state the way an idle update would: a short interface timer.
   auto* idle = new QTimer(this);
   idle->setInterval(200);
@@ -119,6 +121,8 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
 }
 
 TfrmUIDesign::~TfrmUIDesign() {
+  delete FTools;  // it holds the canvas and the document
+  FTools = nullptr;
   disconnect(FDoc, nullptr, this, nullptr);
   delete FPart;
   FView->SetLayers(nullptr);
@@ -497,6 +501,7 @@ void TfrmUIDesign::UpdateActions() {
                      actSpirit_Add9Grid})
     a->setEnabled(spiritAllowed && FChooseImages);
   actSpirit_AddImageText->setEnabled(spiritAllowed && FChooseTexts);
+  if (FTools) FTools->UpdateActions();
 }
 
 bool TfrmUIDesign::RunActionByKey(QAction* action) {
@@ -648,7 +653,7 @@ void TfrmUIDesign::SpiritDragged(TKelSpirit* spirit, const QRectF& canvasRect) {
     spirit->PositionCanvasItem();
     return;
   }
-  const QRect r = spirit->ScreenRectOf(canvasRect);
+  const QRect r = spirit->ScreenRectOf(FTools->SnapDrag(spirit, canvasRect));
   QList<TPropertyEdit> edits;
   const bool resized = r.size() != QSize(spirit->Width(), spirit->Height());
   if (resized)
@@ -725,6 +730,8 @@ void TfrmUIDesign::CanvasKey(QKeyEvent* event) {
     emit LayerViewCommand(QStringLiteral("paste"));
   } else if (mods == Qt::ControlModifier && key == Qt::Key_B) {
     emit LayerViewCommand(QStringLiteral("pasteX"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_D) {
+    RunActionByKey(FTools->actSpirit_Duplicate);
   } else if (arrow && mods == Qt::ControlModifier) {
     MoveSelection(h, v, 0, 0);
   } else if (arrow && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
