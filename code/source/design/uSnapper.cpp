@@ -42,8 +42,8 @@ TSnapResult TSnapper::Snap(const QRectF& dragged, const QRectF& before) const {
   if (!FSettings.GridOn && !FSettings.ToSpirits) return result;
   QRectF r = dragged;
   QList<double> verticals, horizontals;  // the spirit lines snapped to
-  const bool moving = qFuzzyCompare(dragged.width(), before.width()) &&
-                      qFuzzyCompare(dragged.height(), before.height());
+  const bool moving = std::abs(dragged.width() - before.width()) < 1e-6 &&
+                      std::abs(dragged.height() - before.height()) < 1e-6;
   if (moving) {
     const TAxisSnap x = SnapAxis({r.left(), r.center().x(), r.right()}, true, true);
     const TAxisSnap y = SnapAxis({r.top(), r.center().y(), r.bottom()}, false, true);
@@ -53,7 +53,7 @@ TSnapResult TSnapper::Snap(const QRectF& dragged, const QRectF& before) const {
   } else {
     // Only the edges that changed snap; the opposite edges stay.
     auto edge = [&](double now, double was, bool horizontal, auto apply) {
-      if (qFuzzyCompare(now + 1, was + 1)) return;
+      if (std::abs(now - was) < 1e-6) return;
       const TAxisSnap s = SnapAxis({now}, horizontal, true);
       apply(now + s.Delta);
       if (s.Found) (horizontal ? verticals : horizontals).append(s.Line);
