@@ -29,6 +29,8 @@ struct TToolFixture : TKelModelFixture {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(TSnapSettings)
+
 class TestDesignTools : public QObject {
   Q_OBJECT
  private slots:
@@ -181,6 +183,5 @@ class TestDesignTools : public QObject {
   }
 };
 
-Q_DECLARE_METATYPE(TSnapSettings)
 QTEST_MAIN(TestDesignTools)
 #include "test_design_tools.moc"
