@@ -122,6 +122,7 @@ void TDesignTools::DoDuplicate() {
 }
 
 void TDesignTools::LayerViewCommand(const QString& command) {
+  UpdateActions();  // as the key's action would be enabled now
   if (command == QLatin1String("copy"))
     actSpirit_Copy->trigger();
   else if (command == QLatin1String("paste"))

@@ -229,6 +229,12 @@ bool TfrmUISpiritTool::eventFilter(QObject* watched, QEvent* event) {
   return TfrmBaseFloat::eventFilter(watched, event);
 }
 
+void TfrmUISpiritTool::showEvent(QShowEvent* event) {
+  // Docked, the page carries the close button; floating, the window's own does.
+  pageSpiritTool->setTabsClosable(IsDocked());
+  TfrmBaseFloat::showEvent(event);
+}
+
 void TfrmUISpiritTool::SnapControlsChanged() {
   TSnapSettings settings = FTools.Snap();
   settings.GridOn = chkSnapGrid->isChecked();

@@ -50,6 +50,7 @@ class TfrmUISpiritTool : public TfrmBaseFloat {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QList<TKelSpirit*> SelectedSpirits() const;
