@@ -38,13 +38,6 @@ void Time(const char* what, int count, TfrmUIDesign& design, const std::function
   std::printf("%-28s %6d spirits  wall %8.1f ms  cpu %8.1f ms\n", what, count, wall, used);
 }
 
-QList<TKelSpirit*> Spirits(const QList<TKelUI*>& objects) {
-  QList<TKelSpirit*> spirits;
-  for (TKelUI* o : objects)
-    if (auto* s = qobject_cast<TKelSpirit*>(o)) spirits << s;
-  return spirits;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +76,12 @@ int main(int argc, char** argv) {
   QUndoStack& stack = *doc.UndoStack();
 
   Time("copy", count, design, [&] { copier.Copy(sources, QString()); });
-  Time("paste", count, design, [&] { copier.Paste(1, QByteArray(), QString()); });
+  QList<TKelSpirit*> pasted;
+  Time("paste", count, design, [&] { pasted = copier.Paste(1, QByteArray(), QString()); });
   Time("undo paste", count, design, [&] { stack.undo(); });
   Time("redo paste", count, design, [&] { stack.redo(); });
-  const QList<TKelSpirit*> pasted = Spirits(doc.SelectedObjects());
+  // The first pasted spirit is the reference; spread them out first.
+  for (int i = 1; i < pasted.size(); ++i) pasted[i]->SetX(pasted[i]->X() + i % 7);
   Time("align left", int(pasted.size()), design, [&] {
     doc.Push(new TSetPropertyCmd(doc, AlignEdits(pasted, TAlignKind::Left), QStringLiteral("align")));
   });
@@ -96,8 +91,17 @@ int main(int argc, char** argv) {
                                  QStringLiteral("space")));
   });
   Time("undo spacing", int(pasted.size()), design, [&] { stack.undo(); });
-  Time("paste eight times", 8 * count, design, [&] { copier.Paste(8, QByteArray(), QString()); });
-  Time("undo paste eight times", 8 * count, design, [&] { stack.undo(); });
+  doc.Select(QList<TKelUI*>(pasted.begin(), pasted.end()));  // an undone paste left no work layer
+  int again = 0;
+  Time("paste again", count, design, [&] { again = int(copier.Paste(1, QByteArray(), QString()).size()); });
+  if (again != count) std::printf("pasted only %d\n", again);
+  Time("undo paste again", count, design, [&] { stack.undo(); });
+  // Eight generations of an eighth of them: the ID range holds 9,999.
+  const QList<TKelUI*> eighth(pasted.begin(), pasted.begin() + std::max(1, count / 8));
+  doc.Select(eighth);
+  copier.Copy(eighth, QString());
+  Time("paste eight times", 8 * int(eighth.size()), design, [&] { copier.Paste(8, QByteArray(), QString()); });
+  Time("undo paste eight times", 8 * int(eighth.size()), design, [&] { stack.undo(); });
   if (!messages.Entries().isEmpty())
     std::printf("messages: %s\n", qPrintable(messages.Entries().first().lines.join(' ')));
   App().Spirit = nullptr;
