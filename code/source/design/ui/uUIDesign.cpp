@@ -262,8 +262,9 @@ void TfrmUIDesign::UpdateCompanionLayout() {
   // A panel whose side window is not docked in it keeps out of the way.
   for (QWidget* panel : {pnlLayerView, pnlToolbar})
     if (panel->layout()->count() == 0) panel->hide();
-  const bool propList = pnlPropList->isVisibleTo(this) && pnlPropList->layout()->count() > 0;
-  const bool spiritTool = pnlSpiritTool->isVisibleTo(this) && pnlSpiritTool->layout()->count() > 0;
+  // The panels' own flags: the column that holds them may still be hidden.
+  const bool propList = !pnlPropList->isHidden() && pnlPropList->layout()->count() > 0;
+  const bool spiritTool = !pnlSpiritTool->isHidden() && pnlSpiritTool->layout()->count() > 0;
   pnlPropAndTool->setVisible(propList || spiritTool);
   if (propList && spiritTool) {
     spSpiritTool->setSizes({std::max(1, spSpiritTool->height() - FSpiritToolHeight), FSpiritToolHeight});
