@@ -384,6 +384,10 @@ QByteArray LayerBytes(const TKelLayer& layer, TClassPlans& plans) {
 
 }  // namespace
 
+void WriteSceneObjectBlock(TKelXmlWriter& writer, const TKelUI& object) {
+  WriteObjectBlock(writer, object, MakePlan(object));
+}
+
 QByteArray TKelSceneFile::ProjectXml() const {
   TClassPlans plans;
   return ProjectBytes(FProject, plans);

@@ -32,6 +32,7 @@
 
 class TKelProject;
 class TKelUI;
+class TKelXmlWriter;
 class TKelLayer;
 class TKelControl;
 
@@ -44,6 +45,11 @@ QString LayerXmlName(int layerId);
 // The one message after an open that had to resize spirits to their
 // resources (Resource size mode): the text and the spirits' IDs.
 QStringList LoadAdjustedLines(const QList<int>& spiritIds);
+
+// Writes one object's block (PropertyList, OptionList, EventList, as its
+// class's Save lists name them) exactly as the scene files hold it; the
+// clipboard block of copied spirits is made of these.
+void WriteSceneObjectBlock(TKelXmlWriter& writer, const TKelUI& object);
 
 // A scene file that cannot be read: ends the open.
 class TSceneFileError : public std::runtime_error {

@@ -17,8 +17,13 @@
 #include <functional>
 #include <memory>
 
+#include "design/ui/uDesignTools.h"
+#include "design/ui/uDlgLookNullID.h"
+#include "design/ui/uFind.h"
+#include "design/ui/uSpiritTool.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
+#include "model/uSceneDocument.h"
 #include "model/uSettingSpirit.h"
 #include "resources/ui/uDlgMemo.h"
 #include "resources/ui/uDlgMoveOffset.h"
@@ -40,12 +45,30 @@ TFactory Make() {
   return [] { return std::make_unique<Window>(); };
 }
 
+// A window of the design window's tools, made beside a design window that
+// holds it.
+template <class Window>
+TFactory MakeBesideDesign(const std::function<void(TfrmUIDesign&)>& make) {
+  return [make] {
+    auto design = std::make_unique<TfrmUIDesign>();
+    make(*design);
+    return std::unique_ptr<QWidget>(design.release());
+  };
+}
+
 // The window classes under test; a property window is reached through the
 // resource window that creates it.
 const QList<QPair<QString, TFactory>>& Windows() {
   static const QList<QPair<QString, TFactory>> windows = {
       {"TfrmUIDesign", Make<TfrmUIDesign>()},
       {"TfrmPropList", [] { return std::make_unique<TfrmPropList>(nullptr); }},
+      {"TfrmUISpiritTool", MakeBesideDesign<TfrmUISpiritTool>([](TfrmUIDesign& d) {
+         new TfrmUISpiritTool(*d.Document(), *d.Tools(), &d);
+       })},
+      {"TfrmFind", MakeBesideDesign<TfrmFind>([](TfrmUIDesign& d) { new TfrmFind(*d.Document(), &d); })},
+      {"TdlgLookNullID", MakeBesideDesign<TdlgLookNullID>([](TfrmUIDesign& d) {
+         new TdlgLookNullID(*d.Project(), &d);
+       })},
       {"TfrmResImage", Make<TfrmResImage>()},
       {"TfrmResImgProp", Make<TfrmResImage>()},
       {"TfrmResText", Make<TfrmResText>()},

@@ -1,7 +1,9 @@
 #include "app/main/uWorkWindows.h"
 
+#include "design/ui/uDesignTools.h"
 #include "design/ui/uLayerToolbar.h"
 #include "design/ui/uLayerView.h"
+#include "design/ui/uSpiritTool.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
 #include "model/uKelProject.h"
@@ -53,7 +55,21 @@ void CreateLayerWindows(TfrmMain& main, TfrmUIDesign& design, TfrmResImage& imag
   toolbar->EmbedInto(design.PanelToolbar());
   design.PanelToolbar()->setFixedHeight(64);  // the toolbar's own height
   design.AddCompanion(toolbar);
-  QObject::connect(&design, &TfrmUIDesign::LayerViewCommand, layerView, &TfrmUILayerView::RunCanvasCommand);
+  // The layer view's copy, paste, find and free-ID commands are the design tools'.
+  TDesignTools& tools = *design.Tools();
+  const QList<QPair<const char*, QAction*>> toolCommands = {
+      {"actLayer_SpiritCopy", tools.actSpirit_Copy},   {"actLayer_SpiritPaste", tools.actSpirit_Paste},
+      {"actLayer_SpiritPasteX", tools.actSpirit_PasteX}, {"actLayer_Find", tools.actSpirit_Find},
+      {"actLayer_NullID", tools.actSpirit_NullID}};
+  for (const auto& [name, action] : toolCommands)
+    layerView->SetToolCommand(QLatin1String(name), [action] { action->trigger(); });
+  // The canvas popup and keys run the layer view's actions.
+  for (QAction* action : {layerView->actLayer_SpiritCopy, layerView->actLayer_SpiritPaste,
+                          layerView->actLayer_SpiritPasteX, layerView->actLayer_SpiritDelete,
+                          layerView->actLayer_SpiritLookRes, layerView->actLayer_Find, layerView->actLayer_NullID,
+                          layerView->actLayer_SpiritToTop, layerView->actLayer_SpiritToUp,
+                          layerView->actLayer_SpiritToDown, layerView->actLayer_SpiritToBottom})
+    design.SetLayerViewAction(action->objectName(), action);
   // A spirit's resource shows in its resource window.
   QObject::connect(layerView, &TfrmUILayerView::LookResourceRequested, layerView,
                    [&main, &images, &texts](TKelSpirit* spirit) {
@@ -120,6 +136,15 @@ void CreateDesignCompanions(TfrmMain& main, TfrmUIDesign& design) {
   propList->EmbedInto(design.PanelPropList());
   design.AddCompanion(propList);
   design.SetPropList(propList);
+  // Resource ID fields pick from the live image and text windows.
+  propList->SetResourceIdPicker([](const QString& kind, int& id, QWidget* parent) {
+    return TdlgSelectRes::PickID(kind, id, parent);
+  });
+  // The spirit tool, docked below the property list.
+  auto* spiritTool = new TfrmUISpiritTool(*design.Document(), *design.Tools(), &design);
+  spiritTool->EmbedInto(design.PanelSpiritTool());
+  design.AddCompanion(spiritTool);
+  design.UpdateCompanionLayout();
   // Double-click on the canvas: the class's event code, else the code editor.
   QObject::connect(&design, &TfrmUIDesign::OpenEventCodeRequested, propList,
                    [propList](TKelUI* object, const QString& eventName) { propList->JumpToEventCode(object, eventName); });

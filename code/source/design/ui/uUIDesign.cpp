@@ -24,6 +24,7 @@
 #include <limits>
 #include <tuple>
 
+#include "design/ui/uDesignTools.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uKelGroup.h"
@@ -123,6 +124,7 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
   actEdit_Undo = FUndoActions->Undo();
   actEdit_Redo = FUndoActions->Redo();
   BuildActions();
+  FTools = new TDesignTools(*this);
   // Actions follow the state the way an idle update would: a short interface timer.
   auto* idle = new QTimer(this);
   idle->setInterval(200);
@@ -133,6 +135,8 @@ TfrmUIDesign::TfrmUIDesign(QWidget* owner) : TfrmBaseChild(owner) {
 }
 
 TfrmUIDesign::~TfrmUIDesign() {
+  delete FTools;  // it holds the canvas and the document
+  FTools = nullptr;
   disconnect(FDoc, nullptr, this, nullptr);
   delete FPart;
   FView->SetLayers(nullptr);
@@ -647,6 +651,7 @@ void TfrmUIDesign::UpdateActions() {
                      actSpirit_Add9Grid})
     a->setEnabled(spiritAllowed && FChooseImages);
   actSpirit_AddImageText->setEnabled(spiritAllowed && FChooseTexts);
+  if (FTools) FTools->UpdateActions();
 }
 
 bool TfrmUIDesign::RunActionByKey(QAction* action) {
@@ -971,7 +976,7 @@ void TfrmUIDesign::SpiritDragged(TKelSpirit* spirit, const QRectF& canvasRect) {
     spirit->PositionCanvasItem();
     return;
   }
-  const QRect r = spirit->ScreenRectOf(canvasRect);
+  const QRect r = spirit->ScreenRectOf(FTools->SnapDrag(spirit, canvasRect));
   QList<TPropertyEdit> edits;
   const bool resized = r.size() != QSize(spirit->Width(), spirit->Height());
   if (resized)
@@ -1067,6 +1072,8 @@ void TfrmUIDesign::CanvasKey(QKeyEvent* event) {
     RunLayerViewAction(QStringLiteral("actLayer_SpiritPaste"), QStringLiteral("paste"));
   } else if (mods == Qt::ControlModifier && key == Qt::Key_B) {
     RunLayerViewAction(QStringLiteral("actLayer_SpiritPasteX"), QStringLiteral("pasteX"));
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_D) {
+    RunActionByKey(FTools->actSpirit_Duplicate);
   } else if (arrow && mods == Qt::ControlModifier) {
     MoveSelection(h, v, 0, 0);
   } else if (arrow && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {

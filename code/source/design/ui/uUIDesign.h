@@ -33,6 +33,7 @@ class TKelSpirit;
 class TKelUI;
 class TSceneDocument;
 class TUndoActions;
+class TDesignTools;
 struct TSceneOutcome;
 
 class TfrmUIDesign : public TfrmBaseChild {
@@ -45,6 +46,8 @@ class TfrmUIDesign : public TfrmBaseChild {
   TKelProject* Project() const;
   TKelImgView* Canvas() const { return FView; }
   const TKelUISelectionList& SelectionList() const;
+  // Copy and paste, duplicate, find, free IDs and snapping.
+  TDesignTools* Tools() const { return FTools; }
   TKelLayer* CurrLayer() const;
 
   // ---- companion windows and their panels
@@ -211,6 +214,7 @@ class TfrmUIDesign : public TfrmBaseChild {
   TSceneDocument* FDoc;
   TKelScenePart* FPart;  // the scene files and JSON of the project, shared with the command-line build
   TUndoActions* FUndoActions;
+  TDesignTools* FTools = nullptr;
   TKelImgView* FView;
   TKelBitmap* FSceneLayer;  // the background and screen rectangle, below every spirit
   int FSceneImageVersion = -1;
