@@ -285,6 +285,7 @@ bool TCodeAssist::ShowParamHint(TDocument* doc) {
   }
   FHint = lines.join(u'\n');
   editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<unsigned long>(pos), FHint.toUtf8().constData());
+  editor->SendScintilla(B::SCI_CALLTIPSETFOREHLT, QColor(0, 0, 200));
   if (highlightStart >= 0) editor->SendScintilla(B::SCI_CALLTIPSETHLT, highlightStart, highlightEnd);
   return true;
 }

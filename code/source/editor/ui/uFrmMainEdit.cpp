@@ -155,8 +155,14 @@ TfrmMain_edit::TfrmMain_edit(QWidget* parent) : QMainWindow(parent, Qt::Window) 
   LoadDockLayout();
   ApplySettings(true);
   SetFileOrderHandler([this] { ShowFileOrderDialog(); });
-  connect(this, &TfrmMain_edit::CurrentDocumentChanged, FScriptTree, &TfrmScript::Rebuild);
-  connect(this, &TfrmMain_edit::DocumentSaved, FScriptTree, &TfrmScript::Rebuild);
+  // The outline follows the current document once it has its file and text,
+  // and is read again whenever its panel comes into view.
+  auto rebuildOutline = [this] { QTimer::singleShot(0, FScriptTree, &TfrmScript::Rebuild); };
+  connect(this, &TfrmMain_edit::CurrentDocumentChanged, FScriptTree, rebuildOutline);
+  connect(this, &TfrmMain_edit::DocumentSaved, FScriptTree, rebuildOutline);
+  connect(FDocks[dpScript], &QDockWidget::visibilityChanged, FScriptTree, [rebuildOutline](bool visible) {
+    if (visible) rebuildOutline();
+  });
   FEngineTree->Rebuild();
   FDocks[dpOutput]->hide();
   FDocks[dpFindOut]->hide();
