@@ -101,8 +101,10 @@ int TProjectCommands::DoSaveProject() {
     const bool ok = Part(i)->SaveProject();
     // The scene renames the project folder when the project was renamed.
     if (ProjectDir() != dir) {
+      const QString oldDir = dir;
       dir = ProjectDir();
       SetProjectDir(dir);
+      FHooks->ProjectFolderRenamed(oldDir, dir);
     }
     if (!ok) return i + 1;
   }

@@ -25,6 +25,8 @@ class TProjectHooks {
   // The code editor's script project.
   virtual void OpenProjectScripts(const QString& /*dir*/) {}
   virtual void SaveProjectScripts() {}
+  // The project folder was renamed on disk (old and new folder).
+  virtual void ProjectFolderRenamed(const QString& /*oldDir*/, const QString& /*newDir*/) {}
   // Closes the editor's documents, asking about each modified one; false
   // when the user cancelled, which keeps the project open.
   virtual bool CloseProjectScripts() { return true; }

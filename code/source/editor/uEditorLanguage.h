@@ -41,6 +41,7 @@ enum TEditorString {
   esReplaceFilesAsk = 25,   // %1 replacements, %2 files: go ahead?
   esGoneFromDisk = 26,      // %1 path: deleted or moved by another program
   esReplacedCount = 27,     // %1 replacements in the document
+  esEventMoveFailed = 28,   // %1 path: event functions could not be moved there
   esStringCount
 };
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <functional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,7 +21,11 @@ struct FakePart : TWorkPart {
   }
   bool NewProject() override { return Call("New"); }
   bool OpenProject(const QString&) override { return Call("Open"); }
-  bool SaveProject() override { edited = false; return Call("Save"); }
+  bool SaveProject() override {
+    edited = false;
+    if (onSave) onSave();
+    return Call("Save");
+  }
   bool CloseProject() override { edited = false; return Call("Close"); }
   bool BuildOutput() override { return Call("Build"); }
   bool IsEdited() const override { return edited; }
@@ -28,6 +33,16 @@ struct FakePart : TWorkPart {
   QStringList* log;
   QString failOn;
   bool edited = false;
+  std::function<void()> onSave;
+};
+
+// Records what the commands pass on to the script project.
+struct RecordingHooks : TProjectHooks {
+  void ProjectFolderRenamed(const QString& oldDir, const QString& newDir) override {
+    log << "renamed " + oldDir + " -> " + newDir;
+  }
+  void SaveProjectScripts() override { log << "scripts saved"; }
+  QStringList log;
 };
 
 }  // namespace
@@ -46,7 +61,7 @@ class TestProjectCommands : public QObject {
   void init() {
     SetProgramDir(FProgram.path());
     App().History = new TSettingHistory(FProgram.path() + "/History.txt");
-    for (FakePart* p : {&FScene, &FImage, &FText, &FVoice}) { p->failOn.clear(); p->edited = false; }
+    for (FakePart* p : {&FScene, &FImage, &FText, &FVoice}) { p->failOn.clear(); p->edited = false; p->onSave = nullptr; }
     FCmds = std::make_unique<TProjectCommands>(FScene, FImage, FText, FVoice,
                                                [this] { return QString("Game%1").arg(++FCounter); });
     SetProjectState(psNone);
@@ -56,6 +71,26 @@ class TestProjectCommands : public QObject {
   void cleanup() {
     delete App().History;
     App().History = nullptr;
+  }
+
+  // The scene moves the folder of a renamed project while it saves; the
+  // script project hears of it before its documents are saved.
+  void renamedFolderIsPassedOnBeforeTheScriptsSave() {
+    TScopedScriptedMessages msgs;
+    QTemporaryDir projects;
+    QDir().mkpath(projects.path() + "/Game/save");
+    QCOMPARE(FCmds->DoOpenProject(projects.path() + "/Game"), 0);
+    RecordingHooks hooks;
+    FCmds->SetHooks(&hooks);
+    FScene.edited = true;
+    FScene.onSave = [&] {
+      QDir().rename(projects.path() + "/Game", projects.path() + "/Racer");
+      ::SetProjectDir(projects.path() + "/Racer/");
+    };
+    QCOMPARE(FCmds->DoSaveProject(), 0);
+    QCOMPARE(hooks.log, (QStringList{"renamed " + projects.path() + "/Game/ -> " + projects.path() + "/Racer/",
+                                     "scripts saved"}));
+    FCmds->SetHooks(nullptr);
   }
 
   void newProjectWithoutEditsLeavesNothingBehind() {

@@ -292,7 +292,9 @@ class TestDocuments : public QObject {
     F->window->OpenProjectScripts(F->work + "Game/");
     QCOMPARE(F->window->ScriptDir(), F->work + "Game/js");
     QCOMPARE(F->Current()->FileName(), F->work + "Game/js/gamemain.js");
-    QCOMPARE(F->window->ProjectFiles(), QStringList({F->work + "Game/js/gamemain.js", F->work + "Game/js/lib/util.js"}));
+    // Opening created the missing event script.
+    QCOMPARE(F->window->ProjectFiles(), QStringList({F->work + "Game/js/Game_Event.js", F->work + "Game/js/gamemain.js",
+                                                     F->work + "Game/js/lib/util.js"}));
     TDocument* other = F->Open(F->Write("other.js", "o"));
     other->Editor()->insertAt("x", 0, 0);
     TDocument* main = F->Docs().FindDocument(F->work + "Game/js/gamemain.js");

@@ -103,6 +103,9 @@ void TMainController::OpenProjectScripts(const QString& dir) {
 void TMainController::SaveProjectScripts() {
   if (FEditor) FEditor->SaveProjectScripts();
 }
+void TMainController::ProjectFolderRenamed(const QString& oldDir, const QString& newDir) {
+  if (FEditor) FEditor->ProjectFolderRenamed(oldDir, newDir);
+}
 bool TMainController::CloseProjectScripts() { return !FEditor || FEditor->CloseProjectScripts(); }
 bool TMainController::AnyDocumentModified() const { return FEditor && FEditor->AnyDocumentModified(); }
 

@@ -43,6 +43,7 @@ class TMainController : public QObject, public TProjectHooks {
   void StoreProjectLayout() override;
   void OpenProjectScripts(const QString& dir) override;
   void SaveProjectScripts() override;
+  void ProjectFolderRenamed(const QString& oldDir, const QString& newDir) override;
   bool CloseProjectScripts() override;
   bool AnyDocumentModified() const override;
 

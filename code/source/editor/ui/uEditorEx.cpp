@@ -282,6 +282,13 @@ static bool IsModifierKey(int key) {
 }
 
 void TEditorEx::keyPressEvent(QKeyEvent* event) {
+  // Enter, Tab and Escape in an open completion list choose or close it: no
+  // indentation or trimming goes with them.
+  if (isListActive() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                         event->key() == Qt::Key_Tab || event->key() == Qt::Key_Escape)) {
+    QsciScintilla::keyPressEvent(event);
+    return;
+  }
   const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint() &&
                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   // Shift pressed on its own comes before every ")", "}" and '"' typed; it

@@ -23,6 +23,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editor/analysis/uScriptAnalysis.h"
+#include "editor/uEventScriptRename.h"
+#include "editor/uScriptProject.h"
 #include "editor/uShortcutText.h"
 #include "editor/uTextEncoding.h"
 #include "editor/ui/uDocument.h"
@@ -31,7 +34,13 @@
 #include "editor/ui/uEditorPrint.h"
 #include "editor/ui/uFindBar.h"
 #include "editor/ui/uFrmFindOut.h"
+#include "editor/ui/uCodeAssist.h"
 #include "editor/ui/uOptionsDialog.h"
+#include "editor/ui/uProjectTrees.h"
+#include "editor/ui/udlgFileList.h"
+#include "model/uKelSpirit.h"
+#include "model/uSceneDocument.h"
+#include "shell/uSettingConfig.h"
 #include "editor/ui/uSearchDialog.h"
 #include "shell/uAppContext.h"
 #include "shell/uFileHelpers.h"
@@ -60,21 +69,6 @@ QIcon ToolIcon(const char* themeName, const QString& glyph) {
   return QIcon(pixmap);
 }
 
-// The engine tree until the script project fills the panel: the engine
-// function list's file, opened read-only.
-class TEngineFilePanel : public TfrmTree {
- public:
-  TEngineFilePanel(TfrmMain_edit& window, QWidget* parent) : TfrmTree(parent), FWindow(window) {}
-  void Refresh() {
-    ClearTree();
-    if (QFileInfo(EngineFunctionFile()).isFile())
-      new QTreeWidgetItem(Tree(), {QFileInfo(EngineFunctionFile()).fileName()});
-  }
-  void ActivateNode(QTreeWidgetItem*) override { FWindow.OpenFile(EngineFunctionFile()); }
-
- private:
-  TfrmMain_edit& FWindow;
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -133,6 +127,17 @@ TfrmMain_edit::TfrmMain_edit(QWidget* parent) : QMainWindow(parent, Qt::Window) 
   connect(FDocuments, &TDocumentFactory::DocumentSaved, this, &TfrmMain_edit::DocumentSaved);
   connect(FDocuments, &TDocumentFactory::DocumentClosed, this, &TfrmMain_edit::DocumentClosed);
   connect(FDocuments, &TDocumentFactory::CharTyped, this, &TfrmMain_edit::CharTyped);
+  connect(FDocuments, &TDocumentFactory::DocumentSaved, this, [this](TDocument* doc) { FileSaved(doc->FileName()); });
+  // A project script closed unsaved is what its file says again.
+  connect(FDocuments, &TDocumentFactory::DocumentClosed, this, [this](const QString& path) {
+    if (FProject->IsProjectFile(path)) FProject->ReloadFile(path);
+  });
+
+  FAnalysis = std::make_unique<TScriptAnalysis>();
+  FAnalysis->LoadDocumentTypes(EditDir());
+  FAnalysis->LoadEngine(EditDir());
+  FProject = std::make_unique<TProject>(*FAnalysis);
+  FAssist = new TCodeAssist(*this, *FAnalysis);
   connect(qApp, &QApplication::focusChanged, this, &TfrmMain_edit::ScheduleRefresh);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmMain_edit::ScheduleRefresh);
 
@@ -145,9 +150,20 @@ TfrmMain_edit::TfrmMain_edit(QWidget* parent) : QMainWindow(parent, Qt::Window) 
   FOptionsDialog = new TOptionsDialog(*this);
   FEncodeDialog = new TdlgEncode(this);
   FGoToLineDialog = new TdlgGoToLine(this);
+  FFileList = new TdlgFileList(this);
   FFileFilter = ReadFileFilter(*FSettings);
   LoadDockLayout();
   ApplySettings(true);
+  SetFileOrderHandler([this] { ShowFileOrderDialog(); });
+  // The outline follows the current document once it has its file and text,
+  // and is read again whenever its panel comes into view.
+  auto rebuildOutline = [this] { QTimer::singleShot(0, FScriptTree, &TfrmScript::Rebuild); };
+  connect(this, &TfrmMain_edit::CurrentDocumentChanged, FScriptTree, rebuildOutline);
+  connect(this, &TfrmMain_edit::DocumentSaved, FScriptTree, rebuildOutline);
+  connect(FDocks[dpScript], &QDockWidget::visibilityChanged, FScriptTree, [rebuildOutline](bool visible) {
+    if (visible) rebuildOutline();
+  });
+  FEngineTree->Rebuild();
   FDocks[dpOutput]->hide();
   FDocks[dpFindOut]->hide();
   const QString icon = ProgramDir() + QStringLiteral("System/korvo.ico");
@@ -362,9 +378,10 @@ void TfrmMain_edit::BuildDocks() {
     FDocks[panel] = dock;
     connect(dock, &QDockWidget::visibilityChanged, this, &TfrmMain_edit::ScheduleRefresh);
   }
-  for (int panel = dpProject; panel <= dpEngine; ++panel)
-    FTrees[panel] = panel == dpEngine ? new TEngineFilePanel(*this, FDocks[panel]) : new TfrmTree(FDocks[panel]);
-  static_cast<TEngineFilePanel*>(FTrees[dpEngine])->Refresh();
+  FTrees[dpProject] = FProjectTree = new TfrmProject(*this, *FProject, FDocks[dpProject]);
+  FProjectTree->SetRescan([this] { FProject->ScanProjectFiles(); });
+  FTrees[dpScript] = FScriptTree = new TfrmScript(*this, *FAnalysis, *FAssist, FDocks[dpScript]);
+  FTrees[dpEngine] = FEngineTree = new TfrmEngine(*this, *FAnalysis, FDocks[dpEngine]);
   for (int panel = dpProject; panel <= dpEngine; ++panel) FDocks[panel]->setWidget(FTrees[panel]);
   auto* output = new QPlainTextEdit(FDocks[dpOutput]);
   output->setReadOnly(true);
@@ -447,6 +464,7 @@ void TfrmMain_edit::ApplySettings(bool withDocTypes) {
     RebuildRecentMenu();
   }
   FEditorOptions = TEditorOptions::Load(*FSettings);
+  if (FProject && !FDocTypes.DefaultExtension(0).isEmpty()) FProject->SetScriptExtension(FDocTypes.DefaultExtension(0));
   for (TDocument* doc : FDocuments->Documents()) ApplyEditorSettings(doc);
   RefreshStatus();
 }
@@ -495,6 +513,10 @@ void TfrmMain_edit::ApplyLanguage() {
   const QString unfold = FLanguage.Caption(kMainSection, QStringLiteral("btnUnfold"));
   for (TfrmTree* tree : FTrees)
     if (tree) tree->SetButtonTexts(fold, unfold);
+  for (TfrmCodeTree* tree : {static_cast<TfrmCodeTree*>(FProjectTree), static_cast<TfrmCodeTree*>(FScriptTree),
+                             static_cast<TfrmCodeTree*>(FEngineTree)})
+    tree->SetRefreshText(FLanguage.Caption(kMainSection, QStringLiteral("btnRefresh")));
+  if (FFileList) FFileList->ApplyLanguage(FLanguage);
   if (FFindOut) {
     FFindOut->SetButtonTexts(fold, unfold);
     FFindOut->SetClearText(FLanguage.Caption(kMainSection, QStringLiteral("btnClear")));
@@ -548,19 +570,27 @@ void TfrmMain_edit::OpenProjectScripts(const QString& projectDir) {
   QString dir = QDir::fromNativeSeparators(projectDir);
   while (dir.endsWith(QLatin1Char('/')) && dir.size() > 1) dir.chop(1);
   if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
-  FProjectDir = dir;
-  FScriptDir = dir + QStringLiteral("/js");
-  const QString main = FScriptDir + QStringLiteral("/gamemain.js");
-  if (QFileInfo(main).isFile()) OpenFile(main);
+  TProject::PrepareScripts(dir, EditDir(), DefaultEncoding());
+  FProject->SetFaceName(FaceName());
+  FProject->SetProjectDir(dir);
+  SyncProjectDirs();
+  QString failed;
+  if (!FProject->MoveEventFunctions(&failed))
+    ShowStatusMessage(Str(esEventMoveFailed).arg(QDir::toNativeSeparators(failed)), QColor(221, 0, 0), true, -1,
+                      Qt::white);
+  else if (!FProject->MovedLines().isEmpty())
+    FProject->ReloadFile(QString());
+  if (QFileInfo(FProject->MainFile()).isFile()) OpenFile(FProject->MainFile());
+  if (FProject->LoadFileOrder()) WriteScriptOrder();
+  FProjectTree->Rebuild();
   ScheduleRefresh();
 }
 
 bool TfrmMain_edit::SaveProjectScripts() {
   if (FScriptDir.isEmpty()) return true;
-  const QString prefix = FScriptDir + QLatin1Char('/');
   bool all = true;
   for (TDocument* doc : QList<TDocument*>(FDocuments->Documents()))
-    if (doc->HasFile() && doc->IsModified() && doc->FileName().startsWith(prefix, Qt::CaseInsensitive) &&
+    if (doc->HasFile() && doc->IsModified() && PathIsWithin(doc->FileName(), FScriptDir) &&
         !FDocuments->SaveDocument(doc))
       all = false;
   return all;
@@ -568,10 +598,172 @@ bool TfrmMain_edit::SaveProjectScripts() {
 
 bool TfrmMain_edit::CloseProjectScripts() {
   if (!FDocuments->CloseAll(false, true)) return false;
-  FProjectDir.clear();
-  FScriptDir.clear();
+  FProject->Clear();
+  SyncProjectDirs();
+  FProjectTree->Rebuild();
   hide();
   return true;
+}
+
+void TfrmMain_edit::SyncProjectDirs() {
+  FProjectDir = FProject->ProjectDir();
+  FScriptDir = FProject->ScriptDir();
+}
+
+QString TfrmMain_edit::FaceName() const {
+  const QString configured = App().Config ? App().Config->quolvexClassName().trimmed() : QString();
+  return configured.isEmpty() ? QStringLiteral("quolvex_face") : configured;
+}
+
+void TfrmMain_edit::ProjectFolderRenamed(const QString& oldDirIn, const QString& newDirIn) {
+  const QString oldDir = QDir::cleanPath(QDir::fromNativeSeparators(oldDirIn));
+  const QString newDir = QDir::cleanPath(QDir::fromNativeSeparators(newDirIn));
+  if (!FProject->IsOpen() || !SamePath(oldDir, FProject->ProjectDir())) return;
+  RenameEventScript(oldDir, newDir);
+  const QString oldEvent = newDir + QStringLiteral("/js/") + QFileInfo(oldDir).fileName() + QStringLiteral("_Event.js");
+  const QString newEvent = newDir + QStringLiteral("/js/") + QFileInfo(newDir).fileName() + QStringLiteral("_Event.js");
+  for (TDocument* doc : FDocuments->Documents()) {
+    if (!doc->HasFile() || !PathIsWithin(doc->FileName(), oldDir)) continue;
+    QString path = RebasePath(doc->FileName(), oldDir, newDir);
+    if (SamePath(path, oldEvent) && !QFileInfo::exists(oldEvent)) path = newEvent;
+    doc->SetFileName(path);
+    doc->RememberDiskState();
+  }
+  FProject->FollowRename(oldDir, newDir);
+  SyncProjectDirs();
+  WriteScriptOrder();
+  FProjectTree->Rebuild();
+  RefreshStatus();
+}
+
+void TfrmMain_edit::FileSaved(const QString& path) {
+  if (!FProject->IsOpen()) return;
+  if (FProject->IsProjectFile(path)) {
+    FProject->ReloadFile(path);
+    return;
+  }
+  // A new script saved into the js folder joins the project, last in the order.
+  if (!PathIsWithin(path, FProject->ScriptDir()) || FAnalysis->Types().TypeOf(path) != 0) return;
+  FProject->ScanProjectFiles();
+  FProject->SyncFileOrder();
+  WriteScriptOrder();
+  FProjectTree->Rebuild();
+}
+
+bool TfrmMain_edit::WriteScriptOrder() {
+  if (!FProject->IsOpen()) return false;
+  QString page = FProject->StartPage();
+  if (TDocument* doc = CurrentDocument(); doc && doc->HasFile() && doc->FileName().endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) &&
+                                          SamePath(QFileInfo(doc->FileName()).absolutePath(), FProject->ProjectDir()))
+    page = doc->FileName();
+  const QStringList paths = FProject->RelativeOrder();
+  TTextEdit edit;
+  if (TDocument* open = FDocuments->FindDocument(page)) {
+    // The open page keeps its unsaved edits: the block changes as an edit of it.
+    const QString text = open->Text();
+    if (!ScriptBlockEdit(text, paths, &edit)) return false;
+    if (text.mid(edit.Pos, edit.Length) != edit.Text && !open->IsReadOnly()) {
+      const bool wasModified = open->IsModified();
+      TEditorEx* editor = open->Editor();
+      editor->ReplaceRange(editor->PositionOfIndex(edit.Pos), editor->PositionOfIndex(edit.Pos + edit.Length), edit.Text);
+      if (!wasModified) FDocuments->SaveDocument(open);
+    }
+  } else {
+    if (!QFileInfo(page).isFile()) return false;
+    const TDecodedText decoded = TEncodedText::ReadTextFile(page, teUtf8);
+    if (decoded.ReadFailed || decoded.Damaged || !ScriptBlockEdit(decoded.Text, paths, &edit)) return false;
+    const QString text = ApplyTextEdits(decoded.Text, {edit});
+    QString detail;
+    if (text != decoded.Text && TEncodedText::WriteTextFile(page, text, decoded.Encoding, &detail) != TEncodedText::wsOk) {
+      ShowStatusMessage(Str(esSaveFailed).arg(QDir::toNativeSeparators(page), detail), QColor(221, 0, 0), true, -1, Qt::white);
+      return false;
+    }
+  }
+  QString error;
+  if (!FProject->SaveFileOrder(&error)) {
+    ShowStatusMessage(Str(esSaveFailed).arg(QDir::toNativeSeparators(FProject->OrderFile()), error), QColor(221, 0, 0),
+                      true, -1, Qt::white);
+    return false;
+  }
+  return true;
+}
+
+void TfrmMain_edit::ShowFileOrderDialog() {
+  if (!FProject->IsOpen()) return;
+  FProject->SyncFileOrder();
+  QStringList order = FProject->FileOrder();
+  if (!FFileList->Execute(&order)) return;
+  FProject->SetFileOrder(order);
+  WriteScriptOrder();
+}
+
+void TfrmMain_edit::OpenEventCode(const QString& faceName, int objectID, const QString& eventName,
+                                  const QString& paramText, const QString& bodyText) {
+  ShowEditor();
+  if (!FProject->IsOpen()) return;
+  const QString file = objectID <= 0 ? FProject->MainFile() : FProject->EventFile();
+  if (!OpenFile(file)) return;
+  TDocument* doc = CurrentDocument();
+  if (!doc || !SamePath(doc->FileName(), file)) return;
+  const QString event = eventName.toLower();
+  const QString functionName = objectID != 0 ? event + u'_' + QString::number(objectID) : event;
+  const QString fullName = faceName + u'.' + functionName;
+  TEditorEx* editor = doc->Editor();
+  for (const trSynObject& found : FAssist->Query(doc, qkPath, fullName)) {
+    int line = 1, column = 1;
+    TLineIndex(doc->Text()).LineColumn(found.StartPos, &line, &column);
+    editor->GoToLine(line, 1);
+    return;
+  }
+  if (doc->IsReadOnly()) return;
+  editor->UnfoldAll();
+  // A plain line break at the end, without the indentation typing would add.
+  const QString lineBreak = editor->eolMode() == QsciScintilla::EolUnix  ? QStringLiteral("\n")
+                            : editor->eolMode() == QsciScintilla::EolMac ? QStringLiteral("\r")
+                                                                         : QStringLiteral("\r\n");
+  editor->ReplaceRange(editor->length(), editor->length(), lineBreak);
+  editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  ExpandTemplate(editor, functionName, fullName + QStringLiteral(" = function(") + paramText + u')' + bodyText);
+  editor->setFocus();
+}
+
+void TfrmMain_edit::FollowScene(TSceneDocument* doc) {
+  if (!doc) return;
+  connect(doc, &TSceneDocument::Changed, this, [this](const TSceneChange& change) {
+    if (change.Kind != TSceneChange::IdChanged) return;
+    QHash<int, int> ids;
+    for (int i = 0; i < change.Objects.size() && i < change.OldIDs.size(); ++i)
+      if (dynamic_cast<TKelSpirit*>(change.Objects[i])) ids.insert(change.OldIDs[i], change.Objects[i]->ID());
+    if (!ids.isEmpty()) SpiritIdsChanged(ids);
+  });
+}
+
+void TfrmMain_edit::SpiritIdsChanged(const QHash<int, int>& ids) {
+  if (!FProject->IsOpen()) return;
+  const QString file = FProject->EventFile();
+  TDocument* doc = FDocuments->FindDocument(file);
+  if (!doc) {
+    // Opened only when it has functions to renumber; the current document stays current.
+    if (!QFileInfo(file).isFile()) return;
+    const TDecodedText decoded = TEncodedText::ReadTextFile(file, DefaultEncoding());
+    if (decoded.ReadFailed || EventIdEdits(decoded.Text, FProject->FaceName(), ids).isEmpty()) return;
+    TDocument* current = CurrentDocument();
+    if (!FDocuments->OpenFile(file)) return;
+    doc = FDocuments->FindDocument(file);
+    if (current && doc != current) FDocuments->Activate(current, true);
+  }
+  if (!doc || doc->IsReadOnly()) return;
+  const QList<TTextEdit> edits = EventIdEdits(doc->Text(), FProject->FaceName(), ids);
+  if (edits.isEmpty()) return;
+  TEditorEx* editor = doc->Editor();
+  // Positions taken before any change; the last edit first keeps them valid.
+  QList<QPair<QPair<int, int>, QString>> ranges;
+  for (const TTextEdit& e : edits)
+    ranges.append({{editor->PositionOfIndex(e.Pos), editor->PositionOfIndex(e.Pos + e.Length)}, e.Text});
+  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first.first > b.first.first; });
+  editor->beginUndoAction();
+  for (const auto& r : ranges) editor->ReplaceRange(r.first.first, r.first.second, r.second);
+  editor->endUndoAction();
 }
 
 void TfrmMain_edit::ShowEditor() {
@@ -584,6 +776,7 @@ void TfrmMain_edit::ShowEditor() {
 
 QStringList TfrmMain_edit::ProjectFiles() const {
   if (FProjectFiles) return FProjectFiles();
+  if (FProject && FProject->IsOpen()) return FProject->ScriptFiles();
   return TFindInFiles::FilesInFolder(FScriptDir, FDocTypes.DefaultExtension(0), true);
 }
 

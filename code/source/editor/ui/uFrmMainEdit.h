@@ -39,6 +39,14 @@ class TdlgEncode;
 class TdlgGoToLine;
 class TfrmFindOut;
 class TfrmTree;
+class TfrmProject;
+class TfrmScript;
+class TfrmEngine;
+class TCodeAssist;
+class TProject;
+class TScriptAnalysis;
+class TSceneDocument;
+class TdlgFileList;
 
 // The file choosers of the editor; tests put their own in place.
 class TEditorFileDialogs {
@@ -61,11 +69,40 @@ class TfrmMain_edit : public QMainWindow {
   // --- entry points of the program ---------------------------------------------
   bool AnyDocumentModified() const;
   // A project was created or opened (folder with or without trailing "/"):
-  // its "js" folder becomes the script folder and its "js/gamemain.js" is
-  // opened when it exists. Nothing is written.
+  // its "js" folder becomes the script project. Missing standard scripts
+  // are created, the object event functions of "gamemain.js" move to the
+  // event script, "gamemain.js" opens and the loading order is read (and
+  // written when the project had none).
   void OpenProjectScripts(const QString& projectDir);
   // Saves the modified documents of the script folder; false when one failed.
   bool SaveProjectScripts();
+  // The project folder was renamed (and moved on disk): the event script
+  // takes the new folder's name, open documents follow, the loading order
+  // is kept.
+  void ProjectFolderRenamed(const QString& oldDir, const QString& newDir);
+  // Opens the event function of the object (ID 0: the project itself) in
+  // the event script ("gamemain.js" for the project), adding it from the
+  // event's template when it is not there yet.
+  void OpenEventCode(const QString& faceName, int objectID, const QString& eventName, const QString& paramText,
+                     const QString& bodyText);
+  // Event functions follow the identifier changes of the scene's spirits:
+  // the event script, opened when needed, is changed as an edit of its
+  // document (saved with the project); undoing the change in the scene
+  // changes the script back.
+  void FollowScene(TSceneDocument* doc);
+  // Renumbers the event functions: old ID -> new ID.
+  void SpiritIdsChanged(const QHash<int, int>& ids);
+  // Writes the loading order: the start page's script block (an open page
+  // is changed as an edit) and "FilesOrd.txt". False when the page lacks
+  // the engine and data lines; then nothing is written.
+  bool WriteScriptOrder();
+  void ShowFileOrderDialog();
+  // Name of the engine's face object, from the configuration.
+  QString FaceName() const;
+  TProject& ScriptProject() const { return *FProject; }
+  TScriptAnalysis& Analysis() const { return *FAnalysis; }
+  TCodeAssist& Assist() const { return *FAssist; }
+  TdlgFileList* FileListDialog() const { return FFileList; }
   // Closes every document, asking for each modified one; false (nothing
   // more closed) when the user cancels. Then the project is cleared and the
   // window hides.
@@ -173,6 +210,8 @@ class TfrmMain_edit : public QMainWindow {
   void ToggleDock(TDockPanel panel);
   TEditorEx* CurrentEditor() const;
   TEditorEx* FocusedEditor() const;
+  void FileSaved(const QString& path);
+  void SyncProjectDirs();
 
   std::unique_ptr<TEditorSettings> FSettings;
   TEditorLanguage FLanguage;
@@ -202,6 +241,13 @@ class TfrmMain_edit : public QMainWindow {
   QToolBar* FToolBar = nullptr;
   QDockWidget* FDocks[dpCount] = {};
   TfrmTree* FTrees[3] = {};
+  TfrmProject* FProjectTree = nullptr;
+  TfrmScript* FScriptTree = nullptr;
+  TfrmEngine* FEngineTree = nullptr;
+  std::unique_ptr<TScriptAnalysis> FAnalysis;
+  std::unique_ptr<TProject> FProject;
+  TCodeAssist* FAssist = nullptr;
+  TdlgFileList* FFileList = nullptr;
   TfrmFindOut* FFindOut = nullptr;
   QList<QLabel*> FPanels;
   QProgressBar* FProgress = nullptr;
