@@ -6,10 +6,9 @@
 #include <QWindow>
 
 #include "app/main/uMain.h"
+#include "design/uEventCode.h"
 #include "design/ui/uUIDesign.h"
 #include "editor/ui/uFrmMainEdit.h"
-#include "model/uKelBase.h"
-#include "model/uSettingSpirit.h"
 
 namespace {
 
@@ -32,19 +31,6 @@ void ShareKeys(TfrmMain& main, TfrmMain_edit& editor) {
     const bool yield = editorActive && SharesAKey(action, editorActions);
     action->setShortcutContext(yield ? Qt::WindowShortcut : Qt::ApplicationShortcut);
   }
-}
-
-// A double-click on a spirit opens its event's function with the event's
-// code template. The function is the one the engine calls: named after the
-// object that the event row names (the spirit itself unless it names another).
-void OpenEventOf(TfrmMain_edit& editor, TKelUI* object, const QString& eventName) {
-  const TSettSpir_Class* desc = object ? object->ClassDesc() : nullptr;
-  const TSettSpir_Show_Event* event = desc ? desc->Show.EventList.FindEvent(eventName) : nullptr;
-  bool numeric = false;
-  const int named = object ? object->EventValue(event ? event->Name : eventName).toInt(&numeric) : 0;
-  const int id = numeric && named > 0 ? named : object ? object->ID() : 0;
-  editor.OpenEventCode(editor.FaceName(), id, event ? event->Name : eventName, event ? event->HeaderText : QString(),
-                       event ? event->BodyText : QString());
 }
 
 }  // namespace
@@ -70,9 +56,12 @@ TfrmMain_edit* CreateCodeEditor(TfrmMain& main) {
   if (auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene))) {
     // Event functions follow the IDs of the scene's spirits, in step with its undo.
     editor->FollowScene(design->Document());
-    QObject::connect(design, &TfrmUIDesign::OpenEventCodeRequested, editor,
-                     [editor](TKelUI* object, const QString& eventName) { OpenEventOf(*editor, object, eventName); });
-    QObject::connect(design, &TfrmUIDesign::ShowCodeEditorRequested, editor, &TfrmMain_edit::ShowEditor);
   }
+  // The property list's events and a double-click on a spirit open their handlers here.
+  SetEventCodeOpener([editor](const QString& faceName, int objectID, const QString& eventName,
+                              const QString& paramText, const QString& bodyText) {
+    editor->OpenEventCode(faceName, objectID, eventName, paramText, bodyText);
+  });
+  QObject::connect(editor, &QObject::destroyed, [] { SetEventCodeOpener(nullptr); });
   return editor;
 }
