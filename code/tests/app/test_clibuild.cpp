@@ -16,6 +16,7 @@
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingLanguage.h"
+#include "common/copy_tree.h"
 
 // The command-line build end to end: hand-made projects of both formats
 // (fixtures in data/clibuild/) are copied into a temporary folder and built
@@ -42,17 +43,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(bytes);
-}
-
-void CopyTree(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + "/" + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).path());
-    QFile::copy(src, dst);
-  }
 }
 
 // Relative path -> content hash of every file below `folder`.
@@ -263,7 +253,7 @@ class TestCliBuild : public QObject {
   void initTestCase() {
     QVERIFY(FTmp.isValid());
     const QString program = FTmp.path() + "/program/";
-    CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), program);
+    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), program));
     FWork = FTmp.path() + "/work";
     SetProgramDir(program);
     CreateGlobals();

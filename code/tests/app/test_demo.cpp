@@ -20,6 +20,7 @@
 #include "shell/uMessages.h"
 #include "shell/uSettingBase.h"
 #include "shell/uSettingDemo.h"
+#include "common/copy_tree.h"
 
 // The demo projects shipped in the program folder: every entry of the demo
 // menu is a project of the current format that builds without a message,
@@ -54,16 +55,6 @@ void CopyWithoutBuiltFiles(const QString& from, const QString& to) {
     if (kBuiltFiles.contains(rel)) continue;
     QDir().mkpath(QFileInfo(to + rel).path());
     QFile::copy(src, to + rel);
-  }
-}
-
-void CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).path());
-    QFile::copy(src, dst);
   }
 }
 
@@ -111,7 +102,7 @@ class TestDemo : public QObject {
   void initTestCase() {
     QVERIFY(FTmp.isValid());
     const QString program = FTmp.path() + "/program/";
-    CopyTree(ProgramSource(), program);
+    QVERIFY(CopyTree(ProgramSource(), program));
     SetProgramDir(program);
     CreateGlobals();
     SetProjectState(psNone);

@@ -62,7 +62,7 @@ class TestSceneRender : public QObject {
   void initTestCase() {
     QVERIFY(FTmp.isValid());
     const QString program = FTmp.path() + "/program/";
-    CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/", program);
+    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE") + "/", program));
     SetProgramDir(program);
     CreateGlobals();
     SetProjectState(psNone);

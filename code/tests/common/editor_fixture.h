@@ -14,6 +14,7 @@
 #include "editor/ui/uFrmMainEdit.h"
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
+#include "common/copy_tree.h"
 
 // File choosers that give what the test put in.
 class TTestFileDialogs : public TEditorFileDialogs {
@@ -66,18 +67,7 @@ class TEditorFixture {
   // Opens the file and gives its document.
   TDocument* Open(const QString& path) const { return window->OpenFile(path) ? Current() : nullptr; }
 
-  static void CopyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      const QString target = to + path.mid(from.size());
-      if (it.fileInfo().isDir()) QDir().mkpath(target);
-      else QFile::copy(path, target);
-    }
-  }
-
-  QTemporaryDir tmp;
+    QTemporaryDir tmp;
   QString program, work;
   TScopedScriptedMessages messages;
   std::unique_ptr<TfrmMain_edit> window;

@@ -213,7 +213,7 @@ class TestDocuments : public QObject {
   }
 
   void engineFunctionListIsReadOnly() {
-    QVERIFY(F->window->StatusMessage().contains("quolvex_func.js"));  // missing at start
+    QVERIFY(QFile::exists(F->program + "Edit/quolvex_func.js"));  // shipped with the runtime
     const QString path = F->program + "Edit/quolvex_func.js";
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));

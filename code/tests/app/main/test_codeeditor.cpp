@@ -32,7 +32,7 @@ class TestCodeEditor : public QObject {
 
  private slots:
   void initTestCase() {
-    TEditorFixture::CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), FProgram.path());
+    QVERIFY(CopyTree(qEnvironmentVariable("QX_PROGRAM_SOURCE"), FProgram.path()));
     SetProgramDir(FProgram.path());
     CreateGlobals();
   }

@@ -25,25 +25,11 @@
 #include "shell/uAppContext.h"
 #include "shell/uMessages.h"
 #include "shell/uSettingHistory.h"
+#include "common/copy_tree.h"
 
 // The IDE end to end on a copy of the shipped program folder: the start-up
 // project, edit, save, close, reopen from the history, refresh, and quitting.
 namespace {
-
-bool CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString target = to + path.mid(from.size());
-    if (it.fileInfo().isDir()) {
-      if (!QDir().mkpath(target)) return false;
-    } else if (!QFile::copy(path, target)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Runs a command as the user would: only when it is enabled.
 void Run(TfrmMain& main, const char* action) {

@@ -24,6 +24,7 @@
 #include "shell/uSettingExplorer.h"
 #include "shell/uSettingLanguage.h"
 #include "shell/uSettingLocal.h"
+#include "common/copy_tree.h"
 
 // Run, Copy address and the Run and Http menus in the IDE, on a copy of the
 // shipped program folder, with fake browsers: scripts that record their
@@ -31,21 +32,6 @@
 using namespace run_fixture;
 
 namespace {
-
-bool CopyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString target = to + path.mid(from.size());
-    if (it.fileInfo().isDir()) {
-      if (!QDir().mkpath(target)) return false;
-    } else if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Runs a command as the user would: only when it is enabled.
 void Trigger(TfrmMain& main, const char* action) {
