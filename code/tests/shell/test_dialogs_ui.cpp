@@ -202,6 +202,21 @@ class TestDialogs : public QObject {
     QVERIFY(found);
   }
 
+  // A note in the interface language replaces the plain note of its version;
+  // versions without one keep the plain note.
+  void versionNotesInTheInterfaceLanguage() {
+    QTemporaryDir dir;
+    const QString v = dir.path() + "/";
+    WriteLines(v + "VersionList.txt", {"1.0", "1.1"});
+    WriteLines(v + "1.0.txt", {"old"});
+    WriteLines(v + "1.1.txt", {"new"});
+    QVERIFY(QDir().mkpath(v + "Chinese"));
+    WriteLines(v + "Chinese/1.1.txt", {"新"});
+    QCOMPARE(TdlgVersion::NotesLines(v, nullptr, "Chinese"), QStringList({"新", "", "old"}));
+    QCOMPARE(TdlgVersion::NotesLines(v, nullptr, "English"), QStringList({"new", "", "old"}));
+    QCOMPARE(TdlgVersion::NotesLines(v), QStringList({"new", "", "old"}));
+  }
+
   // Shown at start only while asked for and while the version's note
   // exists; the check box, offered only then, stops it for good.
   void versionDialogAtStart() {

@@ -219,11 +219,13 @@ void TfrmMain::BuildMenus() {
 
   FMenuHelp = NewMenu("menuHelp");
   for (const char* name : {"actHelp_UIDesign", "actHelp_CodeEdit", "actHelp_FuncProp",
-                           "actHelp_JSGrammar", "actHelp_Baedeker", "actHelp_HotKey"})
+                           "actHelp_JSGrammar", "actHelp_Baedeker"})
     FMenuHelp->addAction(Action(QLatin1String(name)));
   FMiHelpSep = FMenuHelp->addSeparator();
   FMiHelpSep->setObjectName(QStringLiteral("miHelpSep"));
-  for (const char* name : {"actHelp_About", "actHelp_Version", "actHelp_Url"})
+  // The shortcut keys are a dialog, not a document: the help lines of a
+  // language, which replace the documents above the separator, keep it.
+  for (const char* name : {"actHelp_HotKey", "actHelp_About", "actHelp_Version", "actHelp_Url"})
     FMenuHelp->addAction(Action(QLatin1String(name)));
 
   FMenuBrowser = NewMenu("menuBrowser");

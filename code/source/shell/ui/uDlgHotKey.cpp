@@ -11,7 +11,7 @@ const char* const kShortcuts[][2] = {
     {"Ctrl+Click", "Add or remove an object from the selection"},
     {"Drag on empty space", "Select the objects inside the frame"},
     {"Drag a selected object", "Move the selection"},
-    {"Arrow keys", "Move the selection by one pixel"},
+    {"Ctrl+Arrow keys", "Move the selection by one pixel"},
     {"Shift+Arrow keys", "Resize the selection by one pixel"},
     {"Ctrl+C / Ctrl+V", "Copy and paste the selection"},
     {"Delete", "Delete the selection"},

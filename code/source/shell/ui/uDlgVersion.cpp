@@ -13,6 +13,7 @@
 #include "shell/uMessages.h"
 #include "shell/uProjectFolders.h"
 #include "shell/uSettingLanguage.h"
+#include "shell/uSettingLocal.h"
 #include "shell/uSettingVersion.h"
 
 TdlgVersion::TdlgVersion(bool openedByUser, QWidget* parent)
@@ -34,7 +35,9 @@ TdlgVersion::TdlgVersion(bool openedByUser, QWidget* parent)
   const TSettingVersion* version = App().Version;
   FLblVersion->setText(QStringLiteral("V") + (version ? version->GetVersion() : QString()));
   bool found = false;
-  FMemo->setPlainText(NotesLines(VersionDir(), &found).join(QLatin1Char('\n')));
+  const TSettingLocal* local = App().Local;
+  FMemo->setPlainText(
+      NotesLines(VersionDir(), &found, local ? local->GetLanguage() : QString()).join(QLatin1Char('\n')));
   if (!found) {
     ShowError({GetMsg(QStringLiteral("Err_VersionListMissing")),
                VersionDir() + QStringLiteral("VersionList.txt")});
@@ -53,14 +56,19 @@ TdlgVersion::TdlgVersion(bool openedByUser, QWidget* parent)
   FinishCreate();
 }
 
-QStringList TdlgVersion::NotesLines(const QString& versionDir, bool* listFound) {
+QStringList TdlgVersion::NotesLines(const QString& versionDir, bool* listFound,
+                                    const QString& languageName) {
   bool ok = false;
   const QStringList list = ReadTextLines(versionDir + QStringLiteral("VersionList.txt"), &ok);
   if (listFound) *listFound = ok;
   QStringList lines;
   for (int i = list.size() - 1; i >= 0; --i) {
-    const QString note = versionDir + list.at(i).trimmed() + QStringLiteral(".txt");
-    if (list.at(i).trimmed().isEmpty() || !QFileInfo(note).isFile()) continue;
+    const QString version = list.at(i).trimmed();
+    const QString translated = versionDir + languageName + QLatin1Char('/') + version + QStringLiteral(".txt");
+    const QString note = !languageName.isEmpty() && QFileInfo(translated).isFile()
+                             ? translated
+                             : versionDir + version + QStringLiteral(".txt");
+    if (version.isEmpty() || !QFileInfo(note).isFile()) continue;
     if (i < list.size() - 1) lines.append(QString());  // air above every older note
     lines += ReadTextLines(note);
   }

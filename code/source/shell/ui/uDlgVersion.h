@@ -21,8 +21,11 @@ class TdlgVersion : public TfrmBaseDialog {
   // The notes' lines from the version folder `versionDir` (ending with "/"):
   // the list's lines from last to first, each existing note file's lines,
   // each but the newest preceded by an empty line. *listFound tells whether
-  // "VersionList.txt" could be read.
-  static QStringList NotesLines(const QString& versionDir, bool* listFound = nullptr);
+  // "VersionList.txt" could be read. A note written for the interface
+  // language, `versionDir` + language name + "/" + version + ".txt", is taken
+  // in place of the plain one when it exists.
+  static QStringList NotesLines(const QString& versionDir, bool* listFound = nullptr,
+                                const QString& languageName = QString());
 
   // Whether the start-up should show the notes: automatic display is on and
   // the note of the current version exists.

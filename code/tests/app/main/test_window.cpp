@@ -213,14 +213,14 @@ class TestMainShell : public QObject {
   }
 
   // Help lines replace the items above the separator; a language without
-  // lines leaves the menu as it is.
+  // lines leaves the menu as it is. The shortcut keys stay either way.
   void helpMenuAboveTheSeparator() {
     TfrmMain main;
     const QStringList designed = Texts(main.MenuHelp());
     QVERIFY(designed.contains(main.Action("actHelp_HotKey")->text()));
     main.SwitchLanguage("English");
     QCOMPARE(Texts(main.MenuHelp()),
-             QStringList({"Manual", "About", "Version notes", "Web site"}));
+             QStringList({"Manual", "Shortcut keys", "About", "Version notes", "Web site"}));
     ItemNamed(main.MenuHelp(), "Manual")->trigger();
     QCOMPARE(FOpened, QStringList({"/help/manual.htm"}));
     main.SwitchLanguage("Chinese");
