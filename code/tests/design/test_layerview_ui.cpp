@@ -241,6 +241,27 @@ class TestLayerView : public QObject {
     QCOMPARE(groups->data(groups->IndexOf(a, 0)).toInt(), one->ID());
   }
 
+  void hideAllHidesEverySpiritShowAllBringsThemBack() {
+    TViewFixture fx;
+    TKelLayer* layer = fx.Layer();
+    TKelControl* grouped = fx.Spirit(layer);
+    TKelControl* alone = fx.Spirit(layer);
+    TKelControl* invisible = fx.Spirit(layer);
+    QVERIFY(fx.D().Push(new TMoveToGroupCmd(fx.D(), {grouped}, 2)).Changed);
+    QVERIFY(fx.D().Push(new TSetPropertyCmd(fx.D(), {invisible}, "IsVisible", 0)).Changed);
+    const int steps = fx.Stack().count();
+    fx.view->actGroup_HideAll->trigger();
+    QVERIFY(!fx.P().GroupByID(2)->Visible());
+    QCOMPARE(fx.Stack().count(), steps + 1);
+    QVERIFY(!grouped->BitmapItem()->Visible());
+    QVERIFY(!alone->BitmapItem()->Visible());
+    QCOMPARE(alone->IsVisible(), 1);  // its own value stays
+    fx.view->actGroup_ShowAll->trigger();
+    QVERIFY(grouped->BitmapItem()->Visible());
+    QVERIFY(alone->BitmapItem()->Visible());
+    QVERIFY(!invisible->BitmapItem()->Visible());
+  }
+
   void rowsShowTheCanvasState() {
     TViewFixture fx;
     TKelLayer* layer = fx.Layer();

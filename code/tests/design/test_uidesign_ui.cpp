@@ -253,6 +253,22 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.messages.Errors(), QStringList());
   }
 
+  // Images dragged from the image window land where they are dropped, as one step.
+  void droppedResourcesBecomeSpiritsAtThePoint() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    const int steps = fx.D().UndoStack()->count();
+    const QPointF at(fx.P().ScreenLeft() + 50, fx.P().ScreenTop() + 70);
+    fx.window->DropResources("image", {3, 4}, at);
+    QCOMPARE(fx.D().Selection().Count(), 2);
+    auto* s = qobject_cast<TKelSpiritImage*>(fx.D().Selection()[0]);
+    QVERIFY(s);
+    QCOMPARE(QPoint(s->X(), s->Y()), QPoint(50, 70));
+    QCOMPARE(s->ImgResID(), 3);
+    QCOMPARE(fx.D().UndoStack()->count(), steps + 1);
+    QCOMPARE(fx.messages.Errors(), QStringList());
+  }
+
   // Without a way to choose resources the commands that need them are off,
   // not silently dead; the others still work.
   void resourceSpiritsNeedAChooser() {

@@ -252,7 +252,6 @@ void TfrmUILayerView::BuildLayout() {
   edtFilter = new QLineEdit(tsLayer);
   edtFilter->setObjectName(QStringLiteral("edtFilter"));
   edtFilter->setClearButtonEnabled(true);
-  edtFilter->setPlaceholderText(QStringLiteral("ID / 名称"));
   connect(edtFilter, &QLineEdit::textEdited, this, &TfrmUILayerView::FindSpirits);
   layerColumn->addWidget(edtFilter);
   treeLayer = new TSceneTreeView(tsLayer);
@@ -744,6 +743,12 @@ void TfrmUILayerView::FindSpirits(const QString& text) {
     return (isNumber && a->ID() == id) > (isNumber && b->ID() == id);
   });
   if (!found.isEmpty()) FDoc->Select(found);
+}
+
+void TfrmUILayerView::ApplyLanguage() {
+  TfrmBaseFloat::ApplyLanguage();
+  // The filter box says what it finds.
+  if (edtFilter) edtFilter->setPlaceholderText(edtFilter->toolTip());
 }
 
 void TfrmUILayerView::DoProjectClose() {

@@ -129,6 +129,7 @@ class TfrmUILayerView : public TfrmBaseFloat {
   QAction* act_SelectSpiritOffset;
 
   void DoProjectClose() override;
+  void ApplyLanguage() override;
 
  signals:
   // The user asked to see the resource a spirit shows (image or text tab).
@@ -175,7 +176,7 @@ class TfrmUILayerView : public TfrmBaseFloat {
   QWidget* tsGroup;
   QToolBar* tbLayer;
   QToolButton* btnLayerDelete;
-  QLineEdit* edtFilter;
+  QLineEdit* edtFilter = nullptr;
   TSceneTreeView* treeLayer;
   TSceneTreeView* treeGroup;
   QMenu* pmLayer_Project;
