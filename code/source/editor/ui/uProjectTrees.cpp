@@ -31,7 +31,7 @@ void GoToOffset(TfrmMain_edit& window, const QString& file, int offset) {
 
 TfrmCodeTree::TfrmCodeTree(QWidget* parent) : TfrmTree(parent) {
   FRefresh = ToolBar()->addAction(QStringLiteral("\u21BB"));
-  connect(FRefresh, &QAction::triggered, this, [this] { Rebuild(); });
+  connect(FRefresh, &QAction::triggered, this, [this] { Refresh(); });
 }
 
 void TfrmCodeTree::SetRefreshText(const QString& text) {
@@ -52,12 +52,11 @@ void TfrmCodeTree::AddOutline(QTreeWidgetItem* parent, const std::vector<TOutlin
 // ---------------------------------------------------------------------------
 
 TfrmProject::TfrmProject(TfrmMain_edit& window, TProject& project, QWidget* parent)
-    : TfrmCodeTree(parent), FWindow(window), FProject(project) {
-  disconnect(ToolBar()->actions().last(), nullptr, this, nullptr);
-  connect(ToolBar()->actions().last(), &QAction::triggered, this, [this] {
-    if (FRescan) FRescan();
-    Rebuild();
-  });
+    : TfrmCodeTree(parent), FWindow(window), FProject(project) {}
+
+void TfrmProject::Refresh() {
+  if (FRescan) FRescan();
+  Rebuild();
 }
 
 bool TfrmProject::IsShownFile(const QString& name) const {

@@ -24,6 +24,8 @@ class TfrmCodeTree : public TfrmTree {
   explicit TfrmCodeTree(QWidget* parent = nullptr);
   void SetRefreshText(const QString& text);
   virtual void Rebuild() = 0;
+  // The Refresh button.
+  virtual void Refresh() { Rebuild(); }
 
  protected:
   // Adds the outline below `parent`, with the kinds' images.
@@ -40,6 +42,7 @@ class TfrmProject : public TfrmCodeTree {
   // Runs before a rebuild by the Refresh button: the project scans its folder again.
   void SetRescan(std::function<void()> rescan) { FRescan = std::move(rescan); }
   void Rebuild() override;
+  void Refresh() override;
   bool IsNavigable(QTreeWidgetItem* item) const override;
   void ActivateNode(QTreeWidgetItem* item) override;
 

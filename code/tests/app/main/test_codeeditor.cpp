@@ -8,6 +8,10 @@
 #include "app/main/uWorkWindows.h"
 #include "app/uGlobals.h"
 #include "common/editor_fixture.h"
+#include "design/ui/uUIDesign.h"
+#include "model/commands/uChangeIDCmd.h"
+#include "model/uKelProject.h"
+#include "model/uKelSpirit.h"
 #include "editor/ui/uDocument.h"
 #include "editor/ui/uDocumentFactory.h"
 #include "editor/ui/uFrmMainEdit.h"
@@ -37,6 +41,38 @@ class TestCodeEditor : public QObject {
     CreateGlobals();
   }
   void cleanupTestCase() { FreeGlobals(); }
+
+  // A double-click on a spirit in the designer opens its event function in
+  // the project's event script; the function follows the spirit's new ID
+  // and the scene's undo.
+  void sceneEventsReachTheEditor() {
+    TScopedScriptedMessages msgs;
+    TfrmMain main;
+    CreateWorkWindows(main);
+    TfrmMain_edit* editor = CreateCodeEditor(main);
+    TMainController controller(main, NewProjectNameOf(main));
+    controller.SetCodeEditor(editor);
+    main.show();
+    QTRY_COMPARE(ProjectState(), psNew);
+    auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
+    TKelSpirit* spirit = design->Project()->NewSpirit(0);
+    QVERIFY(spirit);
+    spirit->SetEventValue("MouseDown", "");
+    const int id = spirit->ID();
+    emit design->OpenEventCodeRequested(spirit, "MouseDown");
+    TDocument* events = editor->CurrentDocument();
+    QVERIFY(events);
+    QCOMPARE(QFileInfo(events->FileName()).fileName(), QDir(ProjectDir()).dirName() + "_Event.js");
+    const QString header = QString("quolvex_face.mousedown_%1 = function(x, y)").arg(id);
+    QVERIFY2(events->Text().contains(header), qPrintable(events->Text()));
+    QVERIFY(design->Document()->Push(new TChangeIDCmd(*design->Document(), spirit, 77)).Changed);
+    QVERIFY(events->Text().contains("quolvex_face.mousedown_77 = function(x, y)"));
+    design->Document()->UndoStack()->undo();
+    QVERIFY(events->Text().contains(header));
+    msgs.QueueAnswer(mrNo);  // save the project?
+    msgs.QueueAnswer(mrNo);  // save the event script?
+    QCOMPARE(controller.Commands().DoCloseProject(), 0);
+  }
 
   void closingTheProjectAsksAboutEveryScript() {
     TScopedScriptedMessages msgs;
