@@ -128,15 +128,20 @@ class TShotTaker {
     if (!action->isEnabled()) return Skip(name, actionName + QStringLiteral(" is disabled"));
     const QList<QWidget*> before = VisibleTopLevels();
     bool grabbed = false;
+    bool busy = false;  // the grab lets events run, this timer's among them
     QTimer watch;
     watch.setInterval(100);
     QObject::connect(&watch, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || grabbed) return;
+      if (!modal || busy) return;
+      busy = true;
+      if (!grabbed) Take(modal, name);
       grabbed = true;
-      Take(modal, name);
+      // Any dialog that the first one leads to is closed too, so that no
+      // question is left waiting for an answer.
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       else modal->close();
+      busy = false;
     });
     watch.start();
     action->trigger();
