@@ -195,6 +195,7 @@ void TfrmUIDesign::BuildLayout() {
   pnlPropAndTool = MakePanel(QStringLiteral("pnlPropAndTool"), spPropAndTool);
   spSpiritTool = new QSplitter(Qt::Vertical, pnlPropAndTool);
   spSpiritTool->setObjectName(QStringLiteral("spSpiritTool"));
+  spSpiritTool->installEventFilter(this);
   pnlPropAndTool->layout()->addWidget(spSpiritTool);
   pnlPropList = MakePanel(QStringLiteral("pnlPropList"), spSpiritTool);
   pnlSpiritTool = MakePanel(QStringLiteral("pnlSpiritTool"), spSpiritTool);
@@ -378,9 +379,16 @@ void TfrmUIDesign::UpdateCompanionLayout() {
   const bool propList = !pnlPropList->isHidden() && pnlPropList->layout()->count() > 0;
   const bool spiritTool = !pnlSpiritTool->isHidden() && pnlSpiritTool->layout()->count() > 0;
   pnlPropAndTool->setVisible(propList || spiritTool);
-  if (propList && spiritTool) {
-    spSpiritTool->setSizes({std::max(1, spSpiritTool->height() - FSpiritToolHeight), FSpiritToolHeight});
-  }
+  if (propList && spiritTool) FitSpiritToolHeight();
+}
+
+void TfrmUIDesign::FitSpiritToolHeight() {
+  const int height = spSpiritTool->height();
+  if (height > FSpiritToolHeight + 40) spSpiritTool->setSizes({height - FSpiritToolHeight, FSpiritToolHeight});
+  // A column without its real height, or panels not shown yet, take no
+  // sizes: the split would squeeze the property list to nothing. Try again
+  // when the column is resized or shown.
+  FSpiritToolFitPending = spSpiritTool->sizes().value(0) < 40;
 }
 
 TfrmBaseFloat* TfrmUIDesign::CompanionIn(QWidget* panel) const {
@@ -775,6 +783,20 @@ QString TfrmUIDesign::PointerHint(const QPointF& canvasPoint) const {
 
 bool TfrmUIDesign::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (watched == spSpiritTool) {
+    if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::LayoutRequest) {
+      // A panel shown again while the column was hidden can stay unmapped
+      // inside the splitter: show it once more now that the column is up.
+      if (spSpiritTool->isVisible())
+        for (QWidget* panel : {pnlPropList, pnlSpiritTool})
+          if (!panel->isHidden() && !panel->isVisible() && panel->layout()->count() > 0) {
+            panel->setVisible(false);
+            panel->setVisible(true);
+          }
+      if (FSpiritToolFitPending) FitSpiritToolHeight();
+    }
+    return TfrmBaseChild::eventFilter(watched, event);
+  }
   if (watched != FView->viewport()) {
     // A companion or its panel was shown or hidden.
     if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::HideToParent ||

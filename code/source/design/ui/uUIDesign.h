@@ -193,6 +193,7 @@ class TfrmUIDesign : public TfrmBaseChild {
 
  private:
   void BuildLayout();
+  void FitSpiritToolHeight();
   void BuildActions();
   void LoadBackground();
   void OnPopupMenu(const QPoint& pos);
@@ -240,6 +241,7 @@ class TfrmUIDesign : public TfrmBaseChild {
   bool FClickTaken = false;  // a press on a spirit: the click that follows does not select the project
   int FDragSerial = 0;       // one per press on a spirit: the moves of one drag are one undo step
   int FSpiritToolHeight = 120;
+  bool FSpiritToolFitPending = false;  // the column had no real height yet when both companions came
 
   QSplitter* spLayerView;
   QSplitter* spPropAndTool;
