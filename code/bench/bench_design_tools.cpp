@@ -12,6 +12,7 @@
 #include "design/uSpiritAlign.h"
 #include "design/ui/uDesignTools.h"
 #include "design/ui/uUIDesign.h"
+#include "model/commands/uAddObjectsCmd.h"
 #include "model/commands/uSetPropertyCmd.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
@@ -75,6 +76,14 @@ int main(int argc, char** argv) {
   TSpiritCopy& copier = design.Tools()->Copier();
   QUndoStack& stack = *doc.UndoStack();
 
+  // For comparison: the bare making of as many spirits, as the toolbar adds them.
+  Time("add (reference)", count, design, [&] {
+    QList<TNewSpirit> wanted;
+    for (int i = 0; i < count; ++i) wanted.append({stText, nullptr, {{"X", i}, {"Y", i}}, {}, {}});
+    doc.Push(new TAddSpiritsCmd(doc, wanted));
+  });
+  Time("undo add (reference)", count, design, [&] { stack.undo(); });
+  doc.Select(sources);
   Time("copy", count, design, [&] { copier.Copy(sources, QString()); });
   QList<TKelSpirit*> pasted;
   Time("paste", count, design, [&] { pasted = copier.Paste(1, QByteArray(), QString()); });

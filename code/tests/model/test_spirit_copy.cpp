@@ -8,6 +8,7 @@
 #include "model/commands/uPasteSpiritsCmd.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uCopyCmm.h"
+#include "model/uKelBitmap.h"
 #include "model/uSpiritBlock.h"
 #include "model/uSpiritCopy.h"
 
@@ -54,6 +55,10 @@ class TestSpiritCopy : public QObject {
       QCOMPARE(pasted[i]->Description(), QStringLiteral("hero"));
       QVERIFY(pasted[i]->ID() != source->ID());
       QCOMPARE(qobject_cast<TKelControl*>(pasted[i])->Layer(), f.doc->CurrentLayer());
+      // On the canvas where the spirit is, drawn at its size.
+      QVERIFY(pasted[i]->HasCanvasItems());
+      QCOMPARE(pasted[i]->BitmapItem()->Location(), QRectF(pasted[i]->CanvasRect()));
+      QCOMPARE(pasted[i]->BitmapItem()->Bitmap().size(), source->BitmapItem()->Bitmap().size());
     }
     QCOMPARE(f.doc->SelectedObjects(), Objects(pasted));
     QCOMPARE(f.buffer.CopyIDs, QList<int>{pasted.last()->ID()});

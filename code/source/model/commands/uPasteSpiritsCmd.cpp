@@ -81,6 +81,8 @@ QList<TKelSpirit*> TPasteSpiritsCmd::PasteGeneration(TKelProject& project,
   for (const TSpiritBlock& block : blocks) {
     TKelSpirit* spirit = project.NewSpirit(block.SpiritType, FLayer);
     if (!spirit) throw InvalidValueError(QStringLiteral("unknown spirit type"));
+    // Drawn once when its values are in, not again for each value.
+    spirit->SetCanvasItems(false);
     spirits.append(spirit);
     made.insert(block.SourceID, spirit);
   }
@@ -93,6 +95,8 @@ QList<TKelSpirit*> TPasteSpiritsCmd::PasteGeneration(TKelProject& project,
     spirit->SetX(blocks[i].IntValue(QStringLiteral("X"), spirit->X()) + CascadeOffset);
     spirit->SetY(blocks[i].IntValue(QStringLiteral("Y"), spirit->Y()) + CascadeOffset);
   }
+  for (TKelSpirit* spirit : spirits)
+    if (auto* control = qobject_cast<TKelControl*>(spirit)) control->SyncCanvas();
   return spirits;
 }
 
