@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench_classes.h"
 #include "design/uSpiritAlign.h"
 #include "design/ui/uDesignTools.h"
 #include "design/ui/uUIDesign.h"
@@ -44,14 +45,8 @@ void Time(const char* what, int count, TfrmUIDesign& design, const std::function
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
-  QString source = qEnvironmentVariable("QX_PROGRAM_SOURCE");
-  if (source.isEmpty()) source = QCoreApplication::applicationDirPath() + "/../program";
-  TSettingSpirit descriptions(source + "/System/KelClass/KelUI/");
-  if (descriptions.Count() == 0) {
-    std::fprintf(stderr, "no class descriptions in %s\n", qPrintable(source));
-    return 1;
-  }
-  App().Spirit = &descriptions;
+  TBenchClasses classes;
+  if (!classes.Loaded()) return 1;
   TScopedScriptedMessages messages;
   SetProjectState(psNew);
 

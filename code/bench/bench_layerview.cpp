@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench_classes.h"
 #include "design/uSceneTreeModels.h"
 #include "design/ui/uLayerView.h"
 #include "model/commands/uSceneCommands.h"
@@ -56,14 +57,8 @@ void FillScene(TSceneDocument& doc) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QString source = qEnvironmentVariable("QX_PROGRAM_SOURCE");
-  if (source.isEmpty()) source = QCoreApplication::applicationDirPath() + "/../program";
-  TSettingSpirit descriptions(source + "/System/KelClass/KelUI/");
-  if (descriptions.Count() == 0) {
-    std::fprintf(stderr, "no class descriptions in %s\n", qPrintable(source));
-    return 1;
-  }
-  App().Spirit = &descriptions;
+  TBenchClasses classes;
+  if (!classes.Loaded()) return 1;
   TScriptedMessages messages;
   SetMessages(&messages);
   QTemporaryDir tmp;

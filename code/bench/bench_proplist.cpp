@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_classes.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
 #include "model/uKelLayer.h"
@@ -59,14 +60,8 @@ double Median(QList<double> values) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("QX_PROGRAM_SOURCE");
-  if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + "/../program";
-  TSettingSpirit descriptions(program + "/System/KelClass/KelUI/");
-  if (descriptions.Count() == 0) {
-    std::fprintf(stderr, "no class descriptions below %s\n", qPrintable(program));
-    return 2;
-  }
-  App().Spirit = &descriptions;
+  TBenchClasses classes(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+  if (!classes.Loaded()) return 2;
   QTemporaryDir tmp;
   SetProgramDir(tmp.path() + "/");
   QDir().mkpath(tmp.path() + "/Projects/Bench/save");

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench_classes.h"
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
 #include "model/uKelProject.h"
@@ -137,14 +138,8 @@ bool RunOnce(int spirits, const QString& root) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);  // text spirits measure with fonts
-  QString source = qEnvironmentVariable("QX_PROGRAM_SOURCE");
-  if (source.isEmpty()) source = QCoreApplication::applicationDirPath() + "/../program";
-  TSettingSpirit descriptions(source + "/System/KelClass/KelUI/");
-  if (descriptions.Count() == 0) {
-    std::fprintf(stderr, "no class descriptions in %s\n", qPrintable(source));
-    return 1;
-  }
-  App().Spirit = &descriptions;
+  TBenchClasses classes;
+  if (!classes.Loaded()) return 1;
   TQuietMessages messages;
   SetMessages(&messages);
   QTemporaryDir tmp;
