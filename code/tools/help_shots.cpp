@@ -17,10 +17,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/main/uCodeEditorWindow.h"
 #include "app/main/uMain.h"
-#include "app/main/uMainController.h"
-#include "app/main/uWorkWindows.h"
+#include "app/main/uStudioWindows.h"
 #include "app/uDemoProject.h"
 #include "app/uGlobals.h"
 #include "design/ui/uUIDesign.h"
@@ -241,12 +239,9 @@ int main(int argc, char** argv) {
       CopyDemoProject(QDir(ProgramDir()).absoluteFilePath(demo) + QLatin1Char('/'), ProjectsDir());
   int rc = 0;
   {
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TfrmMain_edit* editor = CreateCodeEditor(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    controller.SetCodeEditor(editor);
-    controller.SetStartFolder(copy);
+    TStudioWindows studio(copy);
+    TfrmMain& main = studio.Main();
+    TfrmMain_edit* editor = studio.CodeEditor();
     main.resize(1280, 800);
     main.show();
     if (copy.isEmpty() || !WaitFor([] { return ProjectState() == psOpened; }, 15000)) {

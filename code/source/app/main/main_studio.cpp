@@ -1,11 +1,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "app/main/uCodeEditorWindow.h"
-#include "app/main/uMain.h"
-#include "app/main/uMainController.h"
-#include "app/main/uWorkWindows.h"
 #include "app/main/uStartup.h"
+#include "app/main/uStudioWindows.h"
 #include "app/uGlobals.h"
 #include "app/uRuntimeFolder.h"
 #include "shell/uAppContext.h"
@@ -28,14 +25,9 @@ int main(int argc, char** argv) {
   SetMessages(&dialogs);
   int rc = 0;
   {
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TfrmMain_edit* editor = CreateCodeEditor(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    controller.SetCodeEditor(editor);
-    controller.SetStartFolder(StartFolderArgument(argc, argv));
-    ReportStartupTime(main);
-    ShowMaximizedOnScreen(main);
+    TStudioWindows studio(StartFolderArgument(argc, argv));
+    ReportStartupTime(studio.Main());
+    ShowMaximizedOnScreen(studio.Main());
     rc = app.exec();
   }
   CloseWait();
