@@ -529,15 +529,8 @@ void TfrmPropList::SceneChanged(const TSceneChange& change) {
     }
   // Layers and groups in a change touch their spirits' rows (layer IDs, orders).
   if (!touchesSelection && change.Kind == TSceneChange::Property) return;
-  if (change.Kind == TSceneChange::Property) {
-    QStringList names;
-    for (const QString& name : change.Names)
-      if (FPropItems.contains(name)) names << name;
-    // Setters move values along (dependants, colours and their parts): re-read all shown.
-    RefreshAll();
-    Q_UNUSED(names);
-    return;
-  }
+  // Setters move values along (dependants, colours and their parts), and IDs
+  // and orders change with structure: re-read every row shown.
   RefreshAll();
 }
 
