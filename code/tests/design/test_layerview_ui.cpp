@@ -18,6 +18,7 @@
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uSceneDocument.h"
+#include "shell/ui/uFormComponents.h"
 
 namespace {
 
@@ -278,6 +279,36 @@ class TestLayerView : public QObject {
              TSceneTreeModel::GrayColor());
     QCOMPARE(model->data(model->IndexOf(text), Qt::ForegroundRole).value<QBrush>().color(),
              TSceneTreeModel::GrayColor());
+  }
+
+  // Each row shows the picture its class's image index names, beside the
+  // show text (in the group tree a spirit's show text is in column 1).
+  void rowsShowTheirClassPicture() {
+    TViewFixture fx;
+    TKelLayer* layer = fx.Layer();
+    TKelControl* text = fx.Spirit(layer, stText);
+    TKelControl* image = fx.Spirit(layer, stImage);
+    QVERIFY(fx.D().Push(new TMoveToGroupCmd(fx.D(), {text}, 3)).Changed);
+    auto* images = fx.view->findChild<TImageList*>("imglstTree");
+    QVERIFY(images);
+    const auto colourOf = [](const QVariant& picture) {
+      return picture.value<QPixmap>().toImage().pixelColor(4, 4).red();
+    };
+    const QList<QPair<QObject*, int>> rows = {{&fx.P(), 0}, {layer, 1}, {image, 3}, {text, 4}};
+    TSceneTreeModel* layers = fx.view->LayerModel();
+    QVERIFY(!layers->data(layers->IndexOf(layer), Qt::DecorationRole).isValid());  // nothing loaded yet
+    for (int i = 0; i < 10; ++i) {
+      QPixmap picture(16, 16);
+      picture.fill(QColor(i * 20, 0, 0));
+      images->Add(picture);
+    }
+    for (const auto& [object, index] : rows)
+      QCOMPARE(colourOf(layers->data(layers->IndexOf(static_cast<TKelUI*>(object)), Qt::DecorationRole)), index * 20);
+    QVERIFY(!layers->data(layers->IndexOf(layer, TLayerTreeModel::colEye), Qt::DecorationRole).isValid());
+    TSceneTreeModel* groups = fx.view->GroupModel();
+    QCOMPARE(colourOf(groups->data(groups->IndexOf(fx.P().GroupByID(3)), Qt::DecorationRole)), 2 * 20);
+    QVERIFY(!groups->data(groups->IndexOf(text, 0), Qt::DecorationRole).isValid());
+    QCOMPARE(colourOf(groups->data(groups->IndexOf(text, 1), Qt::DecorationRole)), 4 * 20);
   }
 
   void eyeAndLockAreViewStateOfTheLayer() {

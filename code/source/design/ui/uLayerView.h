@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TGroupTreeModel;
+class TImageList;
 class TKelLayer;
 class TKelSpirit;
 class TKelUI;
@@ -171,6 +172,7 @@ class TfrmUILayerView : public TfrmBaseFloat {
   bool FSyncing = false;        // selection comes from the document: do not send it back
   bool FApplyPending = false;
 
+  TImageList* imglstTree;  // class pictures of the rows, by the class's image index
   QTabWidget* tabLayerView;
   QWidget* tsLayer;
   QWidget* tsGroup;
