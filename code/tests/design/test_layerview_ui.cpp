@@ -311,6 +311,22 @@ class TestLayerView : public QObject {
     QCOMPARE(colourOf(groups->data(groups->IndexOf(text, 1), Qt::DecorationRole)), 4 * 20);
   }
 
+  void pageCloseButtonHidesTheDockedWindowOnly() {
+    TViewFixture fx;
+    auto* pages = fx.view->findChild<QTabWidget*>("tabLayerView");
+    QVERIFY(pages);
+    QVERIFY(fx.view->IsDocked());
+    QVERIFY(pages->tabsClosable());
+    emit pages->tabCloseRequested(1);
+    QVERIFY(!fx.view->isVisible());
+    QCOMPARE(pages->count(), 2);
+    fx.view->Float();
+    QVERIFY(fx.view->isVisible());
+    QVERIFY(!pages->tabsClosable());
+    fx.view->Dock();
+    QVERIFY(pages->tabsClosable());
+  }
+
   void eyeAndLockAreViewStateOfTheLayer() {
     TViewFixture fx;
     TKelLayer* layer = fx.Layer();

@@ -238,11 +238,19 @@ void TfrmUILayerView::BuildActions() {
                                            actGroup_SelectAllChild, nullptr, act_SelectSpiritOffset});
 }
 
+void TfrmUILayerView::showEvent(QShowEvent* event) {
+  // Docked, the pages carry the close button; floating, the window's own does.
+  tabLayerView->setTabsClosable(IsDocked());
+  TfrmBaseFloat::showEvent(event);
+}
+
 void TfrmUILayerView::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   tabLayerView = new QTabWidget(this);
   tabLayerView->setObjectName(QStringLiteral("tabLayerView"));
+  // The close button hides the window; both pages stay.
+  connect(tabLayerView, &QTabWidget::tabCloseRequested, this, [this] { ToggleVisible(); });
   outer->addWidget(tabLayerView);
 
   tsLayer = new QWidget(tabLayerView);

@@ -132,6 +132,9 @@ class TfrmUILayerView : public TfrmBaseFloat {
   void DoProjectClose() override;
   void ApplyLanguage() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  signals:
   // The user asked to see the resource a spirit shows (image or text tab).
   void LookResourceRequested(TKelSpirit* spirit);
