@@ -405,6 +405,35 @@ class TestLayerView : public QObject {
     QCOMPARE(fx.toolbar->StripLeft(), 0);
   }
 
+  // Dragging a button over an edge clicks its scroll button, 50 ms faster
+  // each time down to 100 ms, and stops once the strip's end shows.
+  void toolbarEdgeScrollsFasterUntilTheEnd() {
+    TViewFixture fx;
+    for (int i = 0; i < 12; ++i) fx.Layer();
+    fx.toolbar->StripArea()->setFixedWidth(100);
+    QCoreApplication::processEvents();
+    fx.toolbar->SetStripLeft(0);
+    TKelImage* left = fx.toolbar->LeftEdge();
+    left->StartRepeat();  // nothing to scroll to the left
+    QVERIFY(!left->RepeatTimer()->isActive());
+    TKelImage* right = fx.toolbar->RightEdge();
+    right->StartRepeat();
+    QVERIFY(right->RepeatTimer()->isActive());
+    QList<int> intervals;
+    for (int i = 0; i < 11; ++i) {
+      right->Tick();
+      intervals << right->RepeatTimer()->interval();
+      QCOMPARE(fx.toolbar->StripLeft(), -44 * (i + 1));
+    }
+    QCOMPARE(intervals, (QList<int>{450, 400, 350, 300, 250, 200, 150, 100, 100, 100, 100}));
+    while (right->ScrollButton()->isEnabled()) right->Tick();
+    QCOMPARE(fx.toolbar->StripLeft(), 100 - 12 * 66);
+    right->Tick();
+    QVERIFY(!right->RepeatTimer()->isActive());
+    right->StopRepeat();
+    QCOMPARE(right->RepeatTimer()->interval(), 500);
+  }
+
   void toolbarOrderIsTheDrawingOrderAndIsRestored() {
     TViewFixture fx;
     QList<TKelLayer*> layers;
