@@ -219,6 +219,17 @@ void TSceneTreeModel::RepaintAll() {
   }
 }
 
+void TSceneTreeModel::SetClassPictures(TClassPictures pictures) {
+  FClassPictures = std::move(pictures);
+  RepaintAll();
+}
+
+QVariant TSceneTreeModel::ClassPicture(const TKelUI* object) const {
+  if (!FClassPictures) return {};
+  const QPixmap picture = FClassPictures(object);
+  return picture.isNull() ? QVariant() : QVariant(picture);
+}
+
 void TSceneTreeModel::DocumentChanged(const TSceneChange& change) {
   if (change.Kind == TSceneChange::Reset) FSuspended = false;
   if (FSuspended) return;
@@ -279,6 +290,8 @@ QVariant TLayerTreeModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return object->GetShowText();
+    case Qt::DecorationRole:
+      return ClassPicture(object);
     case Qt::ForegroundRole: {
       if (layer) return layer->IsOpen() ? QVariant() : QVariant::fromValue(QBrush(GrayColor()));
       auto* spirit = qobject_cast<TKelControl*>(object);
@@ -378,6 +391,9 @@ QVariant TGroupTreeModel::data(const QModelIndex& index, int role) const {
     if (index.column() == 0) return spirit->Layer() ? QVariant(spirit->Layer()->ID()) : QVariant();
     return spirit->GetShowText();
   }
+  // The picture goes with the show text: column 0 above spirits, column 1 on them.
+  if (role == Qt::DecorationRole)
+    return index.column() == (spirit ? 1 : 0) ? ClassPicture(object) : QVariant();
   if (role == Qt::ForegroundRole) {
     if (auto* group = qobject_cast<TKelGroup*>(object)) return group->Visible() ? QVariant() : QVariant::fromValue(QBrush(GrayColor()));
     if (!spirit) return {};

@@ -11,6 +11,8 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
+#include <functional>
 
 #include "model/uSceneChange.h"
 
@@ -54,6 +56,11 @@ class TSceneTreeModel : public QAbstractItemModel {
   static QList<TKelControl*> SpiritsOf(const QMimeData* data, const TKelProject& project);
   static QMimeData* MimeFor(const QList<TKelControl*>& spirits);
 
+  // The picture of an object's class beside its row text. The window that
+  // shows the tree owns the pictures; a null picture shows none.
+  using TClassPictures = std::function<QPixmap(const TKelUI* object)>;
+  void SetClassPictures(TClassPictures pictures);
+
   // QAbstractItemModel
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -82,12 +89,14 @@ class TSceneTreeModel : public QAbstractItemModel {
   // Repaints every row (edited marks, the open and shown state of layers).
   void RepaintAll();
   virtual void ClearCaches() {}
+  QVariant ClassPicture(const TKelUI* object) const;
 
  private:
   void DocumentChanged(const TSceneChange& change);
   int RowOfLevel1(TKelUI* object) const;
 
   TSceneDocument& FDoc;
+  TClassPictures FClassPictures;
   bool FSuspended = false;  // between the document's ResetStarting and its Reset: no rows
   mutable bool FLevel1Read = false;
   mutable QList<TKelUI*> FLevel1;

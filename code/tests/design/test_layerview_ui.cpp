@@ -18,6 +18,7 @@
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uSceneDocument.h"
+#include "shell/ui/uFormComponents.h"
 
 namespace {
 
@@ -280,6 +281,52 @@ class TestLayerView : public QObject {
              TSceneTreeModel::GrayColor());
   }
 
+  // Each row shows the picture its class's image index names, beside the
+  // show text (in the group tree a spirit's show text is in column 1).
+  void rowsShowTheirClassPicture() {
+    TViewFixture fx;
+    TKelLayer* layer = fx.Layer();
+    TKelControl* text = fx.Spirit(layer, stText);
+    TKelControl* image = fx.Spirit(layer, stImage);
+    QVERIFY(fx.D().Push(new TMoveToGroupCmd(fx.D(), {text}, 3)).Changed);
+    auto* images = fx.view->findChild<TImageList*>("imglstTree");
+    QVERIFY(images);
+    const auto colourOf = [](const QVariant& picture) {
+      return picture.value<QPixmap>().toImage().pixelColor(4, 4).red();
+    };
+    const QList<QPair<QObject*, int>> rows = {{&fx.P(), 0}, {layer, 1}, {image, 3}, {text, 4}};
+    TSceneTreeModel* layers = fx.view->LayerModel();
+    QVERIFY(!layers->data(layers->IndexOf(layer), Qt::DecorationRole).isValid());  // nothing loaded yet
+    for (int i = 0; i < 10; ++i) {
+      QPixmap picture(16, 16);
+      picture.fill(QColor(i * 20, 0, 0));
+      images->Add(picture);
+    }
+    for (const auto& [object, index] : rows)
+      QCOMPARE(colourOf(layers->data(layers->IndexOf(static_cast<TKelUI*>(object)), Qt::DecorationRole)), index * 20);
+    QVERIFY(!layers->data(layers->IndexOf(layer, TLayerTreeModel::colEye), Qt::DecorationRole).isValid());
+    TSceneTreeModel* groups = fx.view->GroupModel();
+    QCOMPARE(colourOf(groups->data(groups->IndexOf(fx.P().GroupByID(3)), Qt::DecorationRole)), 2 * 20);
+    QVERIFY(!groups->data(groups->IndexOf(text, 0), Qt::DecorationRole).isValid());
+    QCOMPARE(colourOf(groups->data(groups->IndexOf(text, 1), Qt::DecorationRole)), 4 * 20);
+  }
+
+  void pageCloseButtonHidesTheDockedWindowOnly() {
+    TViewFixture fx;
+    auto* pages = fx.view->findChild<QTabWidget*>("tabLayerView");
+    QVERIFY(pages);
+    QVERIFY(fx.view->IsDocked());
+    QVERIFY(pages->tabsClosable());
+    emit pages->tabCloseRequested(1);
+    QVERIFY(!fx.view->isVisible());
+    QCOMPARE(pages->count(), 2);
+    fx.view->Float();
+    QVERIFY(fx.view->isVisible());
+    QVERIFY(!pages->tabsClosable());
+    fx.view->Dock();
+    QVERIFY(pages->tabsClosable());
+  }
+
   void eyeAndLockAreViewStateOfTheLayer() {
     TViewFixture fx;
     TKelLayer* layer = fx.Layer();
@@ -356,6 +403,35 @@ class TestLayerView : public QObject {
     fx.toolbar->SetStripLeft(-100);
     fx.toolbar->findChild<QToolButton*>("btnLeftPage")->click();
     QCOMPARE(fx.toolbar->StripLeft(), 0);
+  }
+
+  // Dragging a button over an edge clicks its scroll button, 50 ms faster
+  // each time down to 100 ms, and stops once the strip's end shows.
+  void toolbarEdgeScrollsFasterUntilTheEnd() {
+    TViewFixture fx;
+    for (int i = 0; i < 12; ++i) fx.Layer();
+    fx.toolbar->StripArea()->setFixedWidth(100);
+    QCoreApplication::processEvents();
+    fx.toolbar->SetStripLeft(0);
+    TKelImage* left = fx.toolbar->LeftEdge();
+    left->StartRepeat();  // nothing to scroll to the left
+    QVERIFY(!left->RepeatTimer()->isActive());
+    TKelImage* right = fx.toolbar->RightEdge();
+    right->StartRepeat();
+    QVERIFY(right->RepeatTimer()->isActive());
+    QList<int> intervals;
+    for (int i = 0; i < 11; ++i) {
+      right->Tick();
+      intervals << right->RepeatTimer()->interval();
+      QCOMPARE(fx.toolbar->StripLeft(), -44 * (i + 1));
+    }
+    QCOMPARE(intervals, (QList<int>{450, 400, 350, 300, 250, 200, 150, 100, 100, 100, 100}));
+    while (right->ScrollButton()->isEnabled()) right->Tick();
+    QCOMPARE(fx.toolbar->StripLeft(), 100 - 12 * 66);
+    right->Tick();
+    QVERIFY(!right->RepeatTimer()->isActive());
+    right->StopRepeat();
+    QCOMPARE(right->RepeatTimer()->interval(), 500);
   }
 
   void toolbarOrderIsTheDrawingOrderAndIsRestored() {

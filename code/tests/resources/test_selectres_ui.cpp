@@ -5,12 +5,15 @@
 #include <QtTest>
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "common/resources_fixture.h"
+#include "model/uKelSpiritKinds.h"
 #include "resources/ui/uDlgSelectRes.h"
 #include "resources/ui/uFrmResImage.h"
+#include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uResCanvas.h"
 
 namespace {
@@ -81,6 +84,48 @@ class TestSelectRes : public QObject {
     QCOMPARE(s.tabs.currentIndex(), 0);  // the scene tab stays in front
     QVERIFY(s.window->Res().MultiSelect);
     QVERIFY(!s.window->Canvas()->DoubleClickOverride);
+  }
+
+  // Picking one ID turns the used-by page's goto buttons off (leaving for the
+  // scene would strand the dialog); they come back with the window.
+  void gotoButtonsAreOffWhilePickingOnly_data() {
+    QTest::addColumn<bool>("pickOne");
+    QTest::newRow("pick an ID") << true;
+    QTest::newRow("choose several") << false;
+  }
+  void gotoButtonsAreOffWhilePickingOnly() {
+    QFETCH(bool, pickOne);
+    TResFixture fx;
+    TSelectFixture s(fx);
+    TfrmResProp* prop = s.window->PropWindow();
+    QVERIFY(prop);
+    TKelSpiritImage user;
+    auto* item = static_cast<TKelImgResItem*>(s.window->Res().ItemByID(2));
+    QVERIFY(item);
+    item->SpiritImageList().append(&user);
+    prop->Pages()->setCurrentWidget(prop->SpiritList());
+    const auto goButtons = [list = prop->SpiritList()] {
+      QList<QWidget*> buttons;
+      for (int i = 0; i < list->topLevelItemCount(); ++i) buttons << list->itemWidget(list->topLevelItem(i), 2);
+      return buttons;
+    };
+    s.window->SelectByID(2);
+    bool onInDialog = true;
+    QList<bool> buttonsInDialog;
+    TSelectFixture::WhenShown([&](TdlgSelectRes& dialog) {
+      onInDialog = prop->GotoEnabled();
+      for (QWidget* go : goButtons()) buttonsInDialog << go->isEnabled();
+      dialog.findChild<QPushButton*>("btnCancel")->click();
+    });
+    int id = 2;
+    if (pickOne) QVERIFY(!TdlgSelectRes::PickID("image", id));
+    else QVERIFY(TdlgSelectRes::ChooseIDs("image").isEmpty());
+    QCOMPARE(onInDialog, !pickOne);
+    QCOMPARE(buttonsInDialog, QList<bool>{!pickOne});
+    QVERIFY(prop->GotoEnabled());
+    QCOMPARE(goButtons().size(), 1);
+    QVERIFY(goButtons().first()->isEnabled());
+    item->SpiritImageList().clear();
   }
 
   void pickingStartsOnTheCurrentIdAlone() {

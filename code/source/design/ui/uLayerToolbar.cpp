@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -146,6 +147,54 @@ void TKelLayerToolButton::dropEvent(QDropEvent* event) {
   emit Dropped(source->Layer(), FLayer);
 }
 
+// ---------------------------------------------------------------- strip edges
+
+TKelImage::TKelImage(QAbstractButton* scrollButton, QWidget* parent)
+    : QWidget(parent), FScrollButton(scrollButton), FRepeatTimer(new QTimer(this)) {
+  setFixedWidth(10);
+  setAcceptDrops(true);
+  FRepeatTimer->setInterval(kFirstInterval);
+  connect(FRepeatTimer, &QTimer::timeout, this, &TKelImage::Tick);
+}
+
+void TKelImage::StartRepeat() {
+  if (FScrollButton->isEnabled() && !FRepeatTimer->isActive()) FRepeatTimer->start();
+}
+
+void TKelImage::StopRepeat() {
+  FRepeatTimer->stop();
+  FRepeatTimer->setInterval(kFirstInterval);
+}
+
+void TKelImage::Tick() {
+  if (!FScrollButton->isEnabled()) {
+    FRepeatTimer->stop();
+    return;
+  }
+  FScrollButton->click();
+  if (FRepeatTimer->interval() - kSpeedUp >= kFastestInterval)
+    FRepeatTimer->setInterval(FRepeatTimer->interval() - kSpeedUp);
+}
+
+void TKelImage::dragEnterEvent(QDragEnterEvent* event) {
+  StopRepeat();
+  // Only a layer button being dragged scrolls the strip.
+  if (qobject_cast<TKelLayerToolButton*>(event->source())) event->acceptProposedAction();
+}
+
+void TKelImage::dragMoveEvent(QDragMoveEvent* event) {
+  if (!qobject_cast<TKelLayerToolButton*>(event->source())) return;
+  event->acceptProposedAction();
+  StartRepeat();
+}
+
+void TKelImage::dragLeaveEvent(QDragLeaveEvent*) { StopRepeat(); }
+
+void TKelImage::dropEvent(QDropEvent* event) {
+  StopRepeat();
+  event->ignore();  // the edge is no place in the strip
+}
+
 // ---------------------------------------------------------------- toolbar
 
 TfrmUIToolbar::TfrmUIToolbar(TfrmUIDesign* design, QWidget* owner)
@@ -198,6 +247,9 @@ void TfrmUIToolbar::BuildLayout() {
   btnLeftPage = SmallButton(QStringLiteral("btnLeftPage"), QStringLiteral("«"), panel4);
   leftColumn->addWidget(btnLeftScroll);
   leftColumn->addWidget(btnLeftPage);
+  pnlLeft = new TKelImage(btnLeftScroll, panel4);
+  pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+  strip->addWidget(pnlLeft);
   strip->addLayout(leftColumn);
   pnlLayerToolbar = new QWidget(panel4);
   pnlLayerToolbar->setObjectName(QStringLiteral("pnlLayerToolbar"));
@@ -212,6 +264,9 @@ void TfrmUIToolbar::BuildLayout() {
   rightColumn->addWidget(btnRightScroll);
   rightColumn->addWidget(btnRightPage);
   strip->addLayout(rightColumn);
+  pnlRight = new TKelImage(btnRightScroll, panel4);
+  pnlRight->setObjectName(QStringLiteral("pnlRight"));
+  strip->addWidget(pnlRight);
   rows->addWidget(panel4);
   connect(btnLeftScroll, &QToolButton::clicked, this, [this] { ScrollBy(kScrollStep); });
   connect(btnRightScroll, &QToolButton::clicked, this, [this] { ScrollBy(-kScrollStep); });

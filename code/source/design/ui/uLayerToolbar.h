@@ -13,7 +13,9 @@
 
 #include "shell/ui/uBaseFloat.h"
 
+class QAbstractButton;
 class QMenu;
+class QTimer;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -62,6 +64,36 @@ class TKelLayerToolButton : public QFrame {
   bool FActive = false;
 };
 
+// An edge of the strip: while a layer button is dragged over it, it keeps
+// clicking its scroll button, faster each time, until the strip's end shows.
+class TKelImage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kFirstInterval = 500;
+  static constexpr int kSpeedUp = 50;
+  static constexpr int kFastestInterval = 100;
+
+  TKelImage(QAbstractButton* scrollButton, QWidget* parent);
+  QAbstractButton* ScrollButton() const { return FScrollButton; }
+  QTimer* RepeatTimer() const { return FRepeatTimer; }
+  // Starts repeating when the scroll button can scroll and it is not running.
+  void StartRepeat();
+  // Stops repeating and starts slow again.
+  void StopRepeat();
+  // One repeat: scroll once and speed up, or stop at the strip's end.
+  void Tick();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QAbstractButton* FScrollButton;
+  QTimer* FRepeatTimer;
+};
+
 class TfrmUIToolbar : public TfrmBaseFloat {
   Q_OBJECT
  public:
@@ -77,6 +109,8 @@ class TfrmUIToolbar : public TfrmBaseFloat {
   QSpinBox* DefGroupID() const { return speDefGroupID; }
   QWidget* Strip() const { return FStrip; }
   QWidget* StripArea() const { return pnlLayerToolbar; }
+  TKelImage* LeftEdge() const { return pnlLeft; }
+  TKelImage* RightEdge() const { return pnlRight; }
 
   // Strip scrolling: the left position of the strip in its area (0 or less).
   int StripLeft() const;
@@ -127,6 +161,8 @@ class TfrmUIToolbar : public TfrmBaseFloat {
   QWidget* pnlLayerToolbar;
   QWidget* pnlSpirit;
   QWidget* FStrip;
+  TKelImage* pnlLeft;
+  TKelImage* pnlRight;
   QToolButton* btnLeftScroll;
   QToolButton* btnLeftPage;
   QToolButton* btnRightScroll;

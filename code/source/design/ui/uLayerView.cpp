@@ -22,11 +22,13 @@
 #include "model/uKelSpirit.h"
 #include "model/uKelSpiritKinds.h"
 #include "model/uSceneDocument.h"
+#include "model/uSettingSpirit.h"
 #include "resources/ui/uDlgMoveOffset.h"
 #include "shell/uAppContext.h"
 #include "shell/uBusyHooks.h"
 #include "shell/uMessages.h"
 #include "shell/uProjectFolders.h"
+#include "shell/ui/uFormComponents.h"
 
 namespace {
 
@@ -106,6 +108,18 @@ TfrmUILayerView::TfrmUILayerView(TSceneDocument* doc, QWidget* owner) : TfrmBase
   setWindowTitle(QStringLiteral("图层和群组"));
   FLayerModel = new TLayerTreeModel(*doc, this);
   FGroupModel = new TGroupTreeModel(*doc, this);
+  // Filled by the bitmap table; the rows follow whenever it is filled again.
+  imglstTree = new TImageList(this, QStringLiteral("imglstTree"));
+  const auto pictures = [this](const TKelUI* object) {
+    const TSettSpir_Class* cls = App().Spirit ? App().Spirit->Find(object->metaObject()) : nullptr;
+    return cls ? imglstTree->Image(cls->ImageIdx) : QPixmap();
+  };
+  FLayerModel->SetClassPictures(pictures);
+  FGroupModel->SetClassPictures(pictures);
+  connect(imglstTree, &TImageList::Changed, this, [this, pictures] {
+    FLayerModel->SetClassPictures(pictures);
+    FGroupModel->SetClassPictures(pictures);
+  });
   BuildActions();
   BuildLayout();
   connect(doc, &TSceneDocument::SelectionChanged, this, &TfrmUILayerView::SyncTreeSelection);
@@ -224,11 +238,19 @@ void TfrmUILayerView::BuildActions() {
                                            actGroup_SelectAllChild, nullptr, act_SelectSpiritOffset});
 }
 
+void TfrmUILayerView::showEvent(QShowEvent* event) {
+  // Docked, the pages carry the close button; floating, the window's own does.
+  tabLayerView->setTabsClosable(IsDocked());
+  TfrmBaseFloat::showEvent(event);
+}
+
 void TfrmUILayerView::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   tabLayerView = new QTabWidget(this);
   tabLayerView->setObjectName(QStringLiteral("tabLayerView"));
+  // The close button hides the window; both pages stay.
+  connect(tabLayerView, &QTabWidget::tabCloseRequested, this, [this] { ToggleVisible(); });
   outer->addWidget(tabLayerView);
 
   tsLayer = new QWidget(tabLayerView);

@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TGroupTreeModel;
+class TImageList;
 class TKelLayer;
 class TKelSpirit;
 class TKelUI;
@@ -131,6 +132,9 @@ class TfrmUILayerView : public TfrmBaseFloat {
   void DoProjectClose() override;
   void ApplyLanguage() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  signals:
   // The user asked to see the resource a spirit shows (image or text tab).
   void LookResourceRequested(TKelSpirit* spirit);
@@ -171,6 +175,7 @@ class TfrmUILayerView : public TfrmBaseFloat {
   bool FSyncing = false;        // selection comes from the document: do not send it back
   bool FApplyPending = false;
 
+  TImageList* imglstTree;  // class pictures of the rows, by the class's image index
   QTabWidget* tabLayerView;
   QWidget* tsLayer;
   QWidget* tsGroup;

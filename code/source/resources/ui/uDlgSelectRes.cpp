@@ -9,6 +9,7 @@
 
 #include "resources/uKelRes.h"
 #include "resources/ui/uFrmResBase.h"
+#include "resources/ui/uFrmResProp.h"
 #include "resources/ui/uResCanvas.h"
 
 namespace {
@@ -79,6 +80,10 @@ void TdlgSelectRes::Borrow() {
       res.AnchorItem = nullptr;
       res.PaintVisible();
     }
+    if (TfrmResProp* prop = FWindow->PropWindow()) {
+      FGotoEnabled = prop->GotoEnabled();
+      prop->SetGotoEnabled(false);
+    }
   }
   FWindow->Canvas()->DoubleClickOverride = [this] { TryAccept(); };
   FWindow->UpdateActions();
@@ -88,7 +93,10 @@ void TdlgSelectRes::GiveBack() {
   if (FGivenBack || !FWindow) return;
   FGivenBack = true;
   FWindow->Canvas()->DoubleClickOverride = nullptr;
-  if (FPickOne) FWindow->Res().MultiSelect = FMultiSelect;
+  if (FPickOne) {
+    FWindow->Res().MultiSelect = FMultiSelect;
+    if (TfrmResProp* prop = FWindow->PropWindow()) prop->SetGotoEnabled(FGotoEnabled);
+  }
   pnlParent->layout()->removeWidget(FWindow);
   // Back into its tab, without switching to that tab.
   FWindow->setParent(FHome, Qt::Widget);

@@ -50,6 +50,7 @@ class TdlgSelectRes : public TfrmBaseDialog {
   QPointer<QWidget> FHome;
   bool FPickOne;
   bool FMultiSelect = true;
+  bool FGotoEnabled = true;
   bool FGivenBack = false;
   QWidget* pnlParent;
   QPushButton* btnOK;

@@ -196,6 +196,12 @@ void TfrmResProp::RowDoubleClicked(QTreeWidgetItem* row, int column) {
   treeProp->editItem(row, colValue);
 }
 
+void TfrmResProp::SetGotoEnabled(bool enabled) {
+  FGotoEnabled = enabled;
+  if (!treeSpirit) return;
+  for (auto* go : treeSpirit->findChildren<QPushButton*>()) go->setEnabled(enabled);
+}
+
 void TfrmResProp::FillUsers() {
   if (!treeSpirit || pageProp->currentWidget() != treeSpirit) return;
   treeSpirit->clear();
@@ -217,6 +223,7 @@ void TfrmResProp::FillUsers() {
     row->setText(0, QString::number(layerOf(spirit)));
     row->setText(1, spirit->GetShowText());
     auto* go = new QPushButton(tr("Go"), treeSpirit);
+    go->setEnabled(FGotoEnabled);
     connect(go, &QPushButton::clicked, this, [this, spirit] { emit GotoSpirit(spirit); });
     treeSpirit->setItemWidget(row, 2, go);
   }

@@ -44,6 +44,10 @@ class TfrmResProp : public TfrmBaseFloat {
   QTreeWidget* Grid() const { return treeProp; }
   QTreeWidget* SpiritList() const { return treeSpirit; }
   QTabWidget* Pages() const { return pageProp; }
+  // The used-by page's goto buttons; off while a dialog borrows the window
+  // to pick an ID, since leaving for the scene would strand the dialog.
+  bool GotoEnabled() const { return FGotoEnabled; }
+  void SetGotoEnabled(bool enabled);
   // Room under the grid for the frame test of the image window.
   QVBoxLayout* PropPageLayout() const { return FPropLayout; }
 
@@ -69,4 +73,5 @@ class TfrmResProp : public TfrmBaseFloat {
   QTreeWidget* treeSpirit = nullptr;
   QVBoxLayout* FPropLayout;
   bool FFilling = false;
+  bool FGotoEnabled = true;
 };
