@@ -1,6 +1,7 @@
 // The scene design window: project commands with the tab marker, actions
 // by key, mouse selection on the canvas, dragging the resize frame, keys
 // that move and size the selection, and the canvas following its size.
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -345,6 +346,43 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 110);
     fx.window->CanvasWheel(240);
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 90);
+  }
+
+  // New spirits go to the top-left corner of what the canvas shows; zoomed,
+  // the scroll bars count zoomed pixels, the corner is in scene pixels.
+  void newSpiritsGoToTheShownCornerWhenZoomed_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("image");
+    QTest::newRow("text at 200%") << 200 << false;
+    QTest::newRow("image at 200%") << 200 << true;
+    QTest::newRow("text at 50%") << 50 << false;
+  }
+  void newSpiritsGoToTheShownCornerWhenZoomed() {
+    QFETCH(int, zoom);
+    QFETCH(bool, image);
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.P().SetSceneWidth(4000);
+    fx.P().SetSceneHeight(4000);
+    fx.window->CanvasResized();
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    fx.window->SetZoomPercent(zoom);
+    QCoreApplication::processEvents();
+    TKelImgView* view = fx.window->Canvas();
+    QCOMPARE(view->sceneRect().topLeft(), QPointF(0, 0));
+    view->horizontalScrollBar()->setValue(600);
+    view->verticalScrollBar()->setValue(400);
+    const QPoint expected(600 * 100 / zoom - fx.P().ScreenLeft(), 400 * 100 / zoom - fx.P().ScreenTop());
+    if (image)
+      fx.window->AddResourceSpirits(stImage, {1});
+    else
+      fx.Key(Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(fx.D().SelectedObjects().size(), 1);
+    auto* spirit = qobject_cast<TKelControl*>(fx.D().SelectedObjects().first());
+    QVERIFY(spirit);
+    QCOMPARE(QPoint(spirit->X(), spirit->Y()), expected);
   }
 
   // Opening a project in a window larger than its scene changes nothing: not

@@ -669,6 +669,7 @@ bool TfrmUIDesign::RunActionByKey(QAction* action) {
   return true;
 }
 
+// The scroll position is mapped through the zoom, so this is in scene pixels.
 QPoint TfrmUIDesign::VisibleScreenCorner() const {
   const QPoint scroll = FView->ScrollPosition();
   return QPoint(std::max(0, scroll.x()) - Project()->ScreenLeft(),
