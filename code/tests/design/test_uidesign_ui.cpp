@@ -196,6 +196,45 @@ class TestUIDesign : public QObject {
     QVERIFY(spirit->IsEdited());
   }
 
+  // A spirit sized relative to the screen keeps the relation when its frame
+  // is dragged: the ratio follows the new width, the child sized relative to
+  // it follows, and one undo brings all of it back.
+  void draggingARelativeSizeKeepsTheRelation() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelLayer* layer = fx.P().CurrentLayer();
+    auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 100, 100, 80, 60));
+    auto* child = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 0, 0, 40, 30));
+    spirit->SetSizeCalcMode(1);
+    spirit->SetSizeRelaWidth(5000);
+    QCOMPARE(spirit->Width(), 320);
+    child->SetSizeCalcMode(1);
+    child->SetSizeParentID(spirit->ID());
+    child->SetSizeRelaWidth(5000);
+    QCOMPARE(child->Width(), 160);
+    spirit->SetCanDragSize(1);
+    fx.D().SelectOnly(spirit);
+    QCoreApplication::processEvents();
+    TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
+    QVERIFY(frame);
+    const QRectF rect = spirit->CanvasRect();
+    QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
+    frame->DragTo(QPointF(rect.right() + 2, rect.center().y()));
+    frame->EndDrag();
+    QCOMPARE(spirit->Width(), 321);
+    QCOMPARE(spirit->SizeCalcMode(), 1);
+    QCOMPARE(spirit->SizeRelaWidth(), 5016);  // 5015.625 rounded
+    QCOMPARE(child->Width(), 161);            // 160.5 rounded away from zero
+    QCOMPARE(child->SizeRelaWidth(), 5000);
+    fx.D().UndoStack()->undo();
+    QCOMPARE(spirit->Width(), 320);
+    QCOMPARE(spirit->SizeRelaWidth(), 5000);
+    QCOMPARE(child->Width(), 160);
+  }
+
   void keysMoveAndSizeTheSelection_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
