@@ -162,6 +162,25 @@ class TestDesignToolsUI : public QObject {
   }
 
   // A drag snaps to the work layer's other spirits and to the grid.
+  // Floating the spirit tool makes it 8 wider and 34 higher than its docked
+  // place and drops the page's close button; docking brings the button back.
+  void floatingTheSpiritTool() {
+    TToolsFixture fx;
+    QCoreApplication::processEvents();
+    QVERIFY(fx.tool->IsDocked());
+    QVERIFY(fx.tool->pageSpiritTool->tabsClosable());
+    const QSize docked = fx.tool->HomeContainer()->size();
+    fx.tool->ActFloat()->trigger();
+    QVERIFY(fx.tool->IsFloating());
+    QCOMPARE(fx.tool->size(), docked + QSize(8, 34));
+    QVERIFY(!fx.tool->pageSpiritTool->tabsClosable());
+    fx.tool->Float();  // already floating: no further growth
+    QCOMPARE(fx.tool->size(), docked + QSize(8, 34));
+    fx.tool->ActDock()->trigger();
+    QVERIFY(fx.tool->IsDocked());
+    QVERIFY(fx.tool->pageSpiritTool->tabsClosable());
+  }
+
   void dragSnaps() {
     TToolsFixture fx;
     TKelSpirit* still = fx.Spirit(100, 100, 50, 20);

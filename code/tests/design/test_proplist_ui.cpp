@@ -260,6 +260,40 @@ class TestPropList : public QObject {
     QCOMPARE(value, a->IsVisible() == 1);
   }
 
+  // The canvas popup's check items edit the property list's row: the row's
+  // value decides the new one, the whole selection takes it in one step.
+  void popupCheckItemsEditThroughTheList_data() {
+    QTest::addColumn<QString>("row");
+    QTest::newRow("visible") << QString("IsVisible");
+    QTest::newRow("drag size") << QString("CanDragSize");
+  }
+  void popupCheckItemsEditThroughTheList() {
+    QFETCH(QString, row);
+    TListFixture fx;
+    QVERIFY(fx.New());
+    TKelLayer* layer = fx.Layer();
+    TKelSpirit* a = AddSpirit(fx.P(), layer, stImage, 0, 0, 10, 10);
+    TKelSpirit* b = AddSpirit(fx.P(), layer, stImage, 20, 0, 10, 10);
+    fx.D().Select({a, b});
+    QCoreApplication::processEvents();
+    QVERIFY(fx.list->GetBoolRow(row, nullptr));
+    QAction* item = row == "IsVisible" ? fx.window->menuVisible : fx.window->menuCanDragSize;
+    const QString before = fx.Cell(row);
+    const QString after = before == "1" ? "0" : "1";
+    const int steps = fx.Steps();
+    for (const QString& expected : {after, before}) {
+      item->trigger();
+      QCoreApplication::processEvents();  // the list re-reads once per change
+      QCOMPARE(GetPublishedPropertyText(a, row), expected);
+      QCOMPARE(GetPublishedPropertyText(b, row), expected);
+      QCOMPARE(fx.Cell(row), expected);
+    }
+    QCOMPARE(fx.Steps(), steps + 2);
+    fx.D().UndoStack()->undo();
+    QCOMPARE(GetPublishedPropertyText(a, row), after);
+    QCOMPARE(GetPublishedPropertyText(b, row), after);
+  }
+
   void integerRowsTakeNumbersOnly() {
     TListFixture fx;
     QVERIFY(fx.New());

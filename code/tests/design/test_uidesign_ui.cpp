@@ -1,6 +1,7 @@
 // The scene design window: project commands with the tab marker, actions
 // by key, mouse selection on the canvas, dragging the resize frame, keys
 // that move and size the selection, and the canvas following its size.
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -195,6 +196,45 @@ class TestUIDesign : public QObject {
     QVERIFY(spirit->IsEdited());
   }
 
+  // A spirit sized relative to the screen keeps the relation when its frame
+  // is dragged: the ratio follows the new width, the child sized relative to
+  // it follows, and one undo brings all of it back.
+  void draggingARelativeSizeKeepsTheRelation() {
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    TKelLayer* layer = fx.P().CurrentLayer();
+    auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 100, 100, 80, 60));
+    auto* child = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 0, 0, 40, 30));
+    spirit->SetSizeCalcMode(1);
+    spirit->SetSizeRelaWidth(5000);
+    QCOMPARE(spirit->Width(), 320);
+    child->SetSizeCalcMode(1);
+    child->SetSizeParentID(spirit->ID());
+    child->SetSizeRelaWidth(5000);
+    QCOMPARE(child->Width(), 160);
+    spirit->SetCanDragSize(1);
+    fx.D().SelectOnly(spirit);
+    QCoreApplication::processEvents();
+    TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
+    QVERIFY(frame);
+    const QRectF rect = spirit->CanvasRect();
+    QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
+    frame->DragTo(QPointF(rect.right() + 2, rect.center().y()));
+    frame->EndDrag();
+    QCOMPARE(spirit->Width(), 321);
+    QCOMPARE(spirit->SizeCalcMode(), 1);
+    QCOMPARE(spirit->SizeRelaWidth(), 5016);  // 5015.625 rounded
+    QCOMPARE(child->Width(), 161);            // 160.5 rounded away from zero
+    QCOMPARE(child->SizeRelaWidth(), 5000);
+    fx.D().UndoStack()->undo();
+    QCOMPARE(spirit->Width(), 320);
+    QCOMPARE(spirit->SizeRelaWidth(), 5000);
+    QCOMPARE(child->Width(), 160);
+  }
+
   void keysMoveAndSizeTheSelection_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
@@ -345,6 +385,43 @@ class TestUIDesign : public QObject {
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 110);
     fx.window->CanvasWheel(240);
     QCOMPARE(fx.window->Canvas()->ScrollPosition().y(), 90);
+  }
+
+  // New spirits go to the top-left corner of what the canvas shows; zoomed,
+  // the scroll bars count zoomed pixels, the corner is in scene pixels.
+  void newSpiritsGoToTheShownCornerWhenZoomed_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("image");
+    QTest::newRow("text at 200%") << 200 << false;
+    QTest::newRow("image at 200%") << 200 << true;
+    QTest::newRow("text at 50%") << 50 << false;
+  }
+  void newSpiritsGoToTheShownCornerWhenZoomed() {
+    QFETCH(int, zoom);
+    QFETCH(bool, image);
+    TWindowFixture fx;
+    QVERIFY(fx.New());
+    fx.P().SetScreenWidth(640);
+    fx.P().SetScreenHeight(480);
+    fx.P().SetSceneWidth(4000);
+    fx.P().SetSceneHeight(4000);
+    fx.window->CanvasResized();
+    fx.Key(Qt::Key_L, Qt::AltModifier);
+    fx.window->SetZoomPercent(zoom);
+    QCoreApplication::processEvents();
+    TKelImgView* view = fx.window->Canvas();
+    QCOMPARE(view->sceneRect().topLeft(), QPointF(0, 0));
+    view->horizontalScrollBar()->setValue(600);
+    view->verticalScrollBar()->setValue(400);
+    const QPoint expected(600 * 100 / zoom - fx.P().ScreenLeft(), 400 * 100 / zoom - fx.P().ScreenTop());
+    if (image)
+      fx.window->AddResourceSpirits(stImage, {1});
+    else
+      fx.Key(Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(fx.D().SelectedObjects().size(), 1);
+    auto* spirit = qobject_cast<TKelControl*>(fx.D().SelectedObjects().first());
+    QVERIFY(spirit);
+    QCOMPARE(QPoint(spirit->X(), spirit->Y()), expected);
   }
 
   // Opening a project in a window larger than its scene changes nothing: not

@@ -235,6 +235,12 @@ void TfrmUISpiritTool::showEvent(QShowEvent* event) {
   TfrmBaseFloat::showEvent(event);
 }
 
+void TfrmUISpiritTool::Float() {
+  const bool wasDocked = IsDocked();
+  TfrmBaseFloat::Float();
+  if (wasDocked && IsFloating()) resize(width() + 8, height() + 34);
+}
+
 void TfrmUISpiritTool::SnapControlsChanged() {
   TSnapSettings settings = FTools.Snap();
   settings.GridOn = chkSnapGrid->isChecked();

@@ -47,6 +47,8 @@ class TfrmUISpiritTool : public TfrmBaseFloat {
   void DoProjectNew() override;
   void DoProjectOpen(const QString& folder) override;
   void DoProjectClose() override;
+  // Floated, the window grows by the frame the docked page lacked.
+  void Float() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "design/ui/uDesignTools.h"
+#include "design/ui/uPropList.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uKelGroup.h"
@@ -669,6 +670,7 @@ bool TfrmUIDesign::RunActionByKey(QAction* action) {
   return true;
 }
 
+// The scroll position is mapped through the zoom, so this is in scene pixels.
 QPoint TfrmUIDesign::VisibleScreenCorner() const {
   const QPoint scroll = FView->ScrollPosition();
   return QPoint(std::max(0, scroll.x()) - Project()->ScreenLeft(),
@@ -749,6 +751,12 @@ void TfrmUIDesign::AddResourceSpiritsAt(int spiritType, const QList<int>& resour
 
 void TfrmUIDesign::OnPopupMenu(const QPoint& pos) {
   auto flagState = [this](const QString& name, QAction* item) {
+    bool value = false;
+    if (FPropList) {  // the check items mirror the property list's rows
+      item->setVisible(FPropList->GetBoolRow(name, &value));
+      item->setChecked(value);
+      return;
+    }
     TKelUI* first = nullptr;
     for (TKelUI* object : FDoc->SelectedObjects())
       if (HasPublishedProperty(object, name)) {
@@ -765,6 +773,13 @@ void TfrmUIDesign::OnPopupMenu(const QPoint& pos) {
 }
 
 void TfrmUIDesign::TogglePopupFlag(const QString& name) {
+  // Through the property list the toggle is an edit of its row: the same undo
+  // step and the same refusals as a value committed there.
+  bool current = false;
+  if (FPropList && FPropList->GetBoolRow(name, &current)) {
+    FPropList->SetBoolRow(name, !current);
+    return;
+  }
   QAction* item = name == QLatin1String("IsVisible") ? menuVisible : menuCanDragSize;
   const QString value = item->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   QList<TKelUI*> objects;

@@ -45,7 +45,8 @@ class TfrmBaseFloat : public TfrmBase {
   virtual void DoProjectClose();
 
   void Dock();
-  void Float();
+  // Virtual: a window may size itself differently once it floats.
+  virtual void Float();
   void HideByUser();
 
   QAction* ActDock() const { return FActDock; }
