@@ -155,8 +155,14 @@ TEditorEx* TCodeAssist::Editor() const {
 void TCodeAssist::CharTyped(TDocument* doc, QChar c) {
   if (!doc || doc->DocType() != 0) return;
   FPending = doc;
-  if (c.isLetter() || c == u'_' || c == u'.') FCompleteTimer->start();
-  else if (c == u'(' || c == u',') FHintTimer->start();
+  if (c.isLetter() || c == u'_' || c == u'.') {
+    FCompleteTimer->start();
+    return;
+  }
+  // A space or an operator ends the word: a list asked for by its first
+  // letters would come too late and cost a parse of the whole file.
+  if (!c.isDigit()) FCompleteTimer->stop();
+  if (c == u'(' || c == u',') FHintTimer->start();
   else if (c == u')') doc->Editor()->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
 }
 
