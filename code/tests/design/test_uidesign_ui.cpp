@@ -92,6 +92,20 @@ struct TWindowFixture : TSceneFixture {
   TfrmUIDesign* window;
 };
 
+// Drags the side handle halfway down the spirit's right edge by dx canvas
+// pixels, as the mouse does.
+void DragRightEdge(TWindowFixture& fx, TKelControl* spirit, int dx) {
+  spirit->SetCanDragSize(1);
+  fx.D().SelectOnly(spirit);
+  QCoreApplication::processEvents();
+  TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
+  QVERIFY(frame);
+  const QRectF rect = spirit->CanvasRect();
+  QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
+  frame->DragTo(QPointF(rect.right() + 1 + dx, rect.center().y()));
+  frame->EndDrag();
+}
+
 }  // namespace
 
 class TestUIDesign : public QObject {
@@ -181,16 +195,8 @@ class TestUIDesign : public QObject {
     fx.P().SetScreenHeight(480);
     fx.Key(Qt::Key_L, Qt::AltModifier);
     auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage, 100, 100, 80, 60));
-    spirit->SetCanDragSize(1);
-    fx.D().SelectOnly(spirit);
-    QCoreApplication::processEvents();
-    TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
-    QVERIFY(frame);
-    const QRectF rect = spirit->CanvasRect();
-    // Right edge, halfway down: a side handle.
-    QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
-    frame->DragTo(QPointF(rect.right() + 21, rect.center().y()));
-    frame->EndDrag();
+    DragRightEdge(fx, spirit, 20);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(spirit->Width(), 100);
     QCOMPARE(spirit->X(), 100);
     QVERIFY(spirit->IsEdited());
@@ -215,15 +221,8 @@ class TestUIDesign : public QObject {
     child->SetSizeParentID(spirit->ID());
     child->SetSizeRelaWidth(5000);
     QCOMPARE(child->Width(), 160);
-    spirit->SetCanDragSize(1);
-    fx.D().SelectOnly(spirit);
-    QCoreApplication::processEvents();
-    TKelFrame* frame = fx.window->Canvas()->FrameOf(spirit->BitmapItem());
-    QVERIFY(frame);
-    const QRectF rect = spirit->CanvasRect();
-    QVERIFY(frame->BeginDrag(QPointF(rect.right() + 1, rect.center().y())));
-    frame->DragTo(QPointF(rect.right() + 2, rect.center().y()));
-    frame->EndDrag();
+    DragRightEdge(fx, spirit, 1);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(spirit->Width(), 321);
     QCOMPARE(spirit->SizeCalcMode(), 1);
     QCOMPARE(spirit->SizeRelaWidth(), 5016);  // 5015.625 rounded
