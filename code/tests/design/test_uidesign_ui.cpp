@@ -76,6 +76,14 @@ struct TWindowFixture : TSceneFixture {
     QCoreApplication::processEvents();
     return ok;
   }
+  // A new project with a 640 x 480 screen and one layer made by its key.
+  bool NewWithLayer() {
+    if (!New()) return false;
+    P().SetScreenWidth(640);
+    P().SetScreenHeight(480);
+    Key(Qt::Key_L, Qt::AltModifier);
+    return true;
+  }
   void Key(int key, Qt::KeyboardModifiers mods) {
     QKeyEvent event(QEvent::KeyPress, key, mods);
     window->CanvasKey(&event);
@@ -170,10 +178,7 @@ class TestUIDesign : public QObject {
 
   void clickSelectsSpiritThenEmptyCanvasSelectsProject() {
     TWindowFixture fx;
-    QVERIFY(fx.New());
-    fx.P().SetScreenWidth(640);
-    fx.P().SetScreenHeight(480);
-    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.NewWithLayer());
     TKelSpirit* spirit = AddSpirit(fx.P(), fx.P().CurrentLayer(), stPanel);
     fx.D().SelectOnly(&fx.P());
     QCoreApplication::processEvents();
@@ -190,10 +195,7 @@ class TestUIDesign : public QObject {
 
   void draggingTheFrameResizesTheSpirit() {
     TWindowFixture fx;
-    QVERIFY(fx.New());
-    fx.P().SetScreenWidth(640);
-    fx.P().SetScreenHeight(480);
-    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.NewWithLayer());
     auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), fx.P().CurrentLayer(), stImage, 100, 100, 80, 60));
     DragRightEdge(fx, spirit, 20);
     if (QTest::currentTestFailed()) return;
@@ -207,10 +209,7 @@ class TestUIDesign : public QObject {
   // it follows, and one undo brings all of it back.
   void draggingARelativeSizeKeepsTheRelation() {
     TWindowFixture fx;
-    QVERIFY(fx.New());
-    fx.P().SetScreenWidth(640);
-    fx.P().SetScreenHeight(480);
-    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.NewWithLayer());
     TKelLayer* layer = fx.P().CurrentLayer();
     auto* spirit = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 100, 100, 80, 60));
     auto* child = qobject_cast<TKelControl*>(AddSpirit(fx.P(), layer, stImage, 0, 0, 40, 30));
@@ -256,10 +255,7 @@ class TestUIDesign : public QObject {
     QFETCH(int, mods);
     QFETCH(QRect, expected);
     TWindowFixture fx;
-    QVERIFY(fx.New());
-    fx.P().SetScreenWidth(640);
-    fx.P().SetScreenHeight(480);
-    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.NewWithLayer());
     TKelLayer* layer = fx.P().CurrentLayer();
     TKelSpirit* image = AddSpirit(fx.P(), layer, stImage, 10, 20, 50, 40);
     TKelSpirit* panel = AddSpirit(fx.P(), layer, stPanel);
@@ -499,10 +495,7 @@ class TestUIDesign : public QObject {
   // A drag moves every selected spirit except panels, and is one undo step.
   void dragMovesTheSelectionAsOneStep() {
     TWindowFixture fx;
-    QVERIFY(fx.New());
-    fx.P().SetScreenWidth(640);
-    fx.P().SetScreenHeight(480);
-    fx.Key(Qt::Key_L, Qt::AltModifier);
+    QVERIFY(fx.NewWithLayer());
     TKelLayer* layer = fx.P().CurrentLayer();
     TKelSpirit* a = AddSpirit(fx.P(), layer, stImage, 0, 0);
     TKelSpirit* b = AddSpirit(fx.P(), layer, stImage, 200, 0);

@@ -5,6 +5,7 @@
 #include "app/main/uCodeEditorWindow.h"
 #include "app/main/uMain.h"
 #include "app/main/uMainController.h"
+#include "app/main/uStudioWindows.h"
 #include "app/main/uWorkWindows.h"
 #include "app/uGlobals.h"
 #include "common/editor_fixture.h"
@@ -47,11 +48,10 @@ class TestCodeEditor : public QObject {
   // and the scene's undo.
   void sceneEventsReachTheEditor() {
     TScopedScriptedMessages msgs;
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TfrmMain_edit* editor = CreateCodeEditor(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    controller.SetCodeEditor(editor);
+    TStudioWindows studio{QString()};
+    TfrmMain& main = studio.Main();
+    TfrmMain_edit* editor = studio.CodeEditor();
+    TMainController& controller = studio.Controller();
     main.show();
     QTRY_COMPARE(ProjectState(), psNew);
     auto* design = qobject_cast<TfrmUIDesign*>(main.WorkWindow(TfrmMain::wtScene));
@@ -76,11 +76,10 @@ class TestCodeEditor : public QObject {
 
   void closingTheProjectAsksAboutEveryScript() {
     TScopedScriptedMessages msgs;
-    TfrmMain main;
-    CreateWorkWindows(main);
-    TfrmMain_edit* editor = CreateCodeEditor(main);
-    TMainController controller(main, NewProjectNameOf(main));
-    controller.SetCodeEditor(editor);
+    TStudioWindows studio{QString()};
+    TfrmMain& main = studio.Main();
+    TfrmMain_edit* editor = studio.CodeEditor();
+    TMainController& controller = studio.Controller();
     main.show();
     QTRY_COMPARE(ProjectState(), psNew);
     QVERIFY(!editor->isVisible());
