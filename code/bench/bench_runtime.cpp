@@ -2,7 +2,8 @@
 // 1,000 spirits (images showing frames of a sheet, multi-frame images,
 // number strips, nine-grids and texts over three layers):
 //   - start to first frame: from the runtime's start on the page's load
-//     event until the first frame is drawn (the runtime notes it on the page);
+//     event until the first frame is drawn (the runtime notes it on the page),
+//     over five page loads, each in a fresh browser;
 //   - moving: every spirit moves every frame for three seconds; reports the
 //     frames per second and the longest gap between two frames.
 // The page reports through the data command into the project's "WebFile/".
@@ -23,12 +24,14 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kSpirits = 1000;
 constexpr int kScreenW = 960, kScreenH = 640;
+constexpr int kRuns = 5;
 
 void Write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
@@ -150,29 +153,9 @@ int FreePort() {
   return probe.serverPort();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QString program = QDir(argc > 1 ? QString(argv[1]) : app.applicationDirPath() + "/../program").absolutePath() + "/";
-  const QString cli = program + "quolvex-cli";
-  const QString chromium = QStandardPaths::findExecutable("chromium");
-  if (!QFileInfo(cli).isExecutable() || chromium.isEmpty()) {
-    std::fprintf(stderr, "bench_runtime: needs %s and chromium\n", qPrintable(cli));
-    return 2;
-  }
-  QDir().mkpath(program + "Projects");
-  QTemporaryDir project(program + "Projects/bench-runtime-XXXXXX");
-  const QString dir = project.path() + "/";
-  Write(dir + "index.html", kPage);
-  Write(dir + "js/bench.js", kBenchScript);
-  Write(dir + "output/quolvex_data.min.js", DataScript());
-  QImage sheet(64, 32, QImage::Format_ARGB32);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 64; ++x) sheet.setPixel(x, y, qRgb(x * 4, y * 8, (x / 8 + y / 8) % 2 ? 255 : 60));
-  QDir().mkpath(dir + "assets/bmp");
-  sheet.save(dir + "assets/bmp/00001.png");
-
+// Opens the page in a fresh browser and returns what it reported, or an
+// empty object when it reported nothing within a minute.
+QJsonObject RunOnce(const QString& cli, const QString& chromium, const QString& dir) {
   const int port = FreePort();
   QProcess server;
   server.start(cli, {"serve", "--host", "127.0.0.1", "--port", QString::number(port), "--project", dir});
@@ -200,14 +183,54 @@ int main(int argc, char** argv) {
   server.waitForFinished();
 
   QFile f(result);
-  if (!f.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "bench_runtime: the page reported nothing within a minute\n");
-    return 1;
-  }
+  if (!f.open(QIODevice::ReadOnly)) return {};
   const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object();
-  std::printf("%d spirits in headless Chromium\n", kSpirits);
-  std::printf("  start to first frame: %.1f ms (target 100 ms); after each step: %s\n", r["firstFrameMs"].toDouble(),
-              qPrintable(r["phases"].toString()));
+  f.close();
+  f.remove();
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QString program = QDir(argc > 1 ? QString(argv[1]) : app.applicationDirPath() + "/../program").absolutePath() + "/";
+  const QString cli = program + "quolvex-cli";
+  const QString chromium = QStandardPaths::findExecutable("chromium");
+  if (!QFileInfo(cli).isExecutable() || chromium.isEmpty()) {
+    std::fprintf(stderr, "bench_runtime: needs %s and chromium\n", qPrintable(cli));
+    return 2;
+  }
+  QDir().mkpath(program + "Projects");
+  QTemporaryDir project(program + "Projects/bench-runtime-XXXXXX");
+  const QString dir = project.path() + "/";
+  Write(dir + "index.html", kPage);
+  Write(dir + "js/bench.js", kBenchScript);
+  Write(dir + "output/quolvex_data.min.js", DataScript());
+  QImage sheet(64, 32, QImage::Format_ARGB32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) sheet.setPixel(x, y, qRgb(x * 4, y * 8, (x / 8 + y / 8) % 2 ? 255 : 60));
+  QDir().mkpath(dir + "assets/bmp");
+  sheet.save(dir + "assets/bmp/00001.png");
+
+  // Each run starts a fresh browser; the first frame varies from run to
+  // run, so the median and the slowest are reported.
+  QList<double> firstFrames;
+  QJsonObject r;
+  for (int run = 0; run < kRuns; ++run) {
+    r = RunOnce(cli, chromium, dir);
+    if (r.isEmpty()) {
+      std::fprintf(stderr, "bench_runtime: the page reported nothing within a minute\n");
+      return 1;
+    }
+    firstFrames << r["firstFrameMs"].toDouble();
+    std::printf("  run %d: start to first frame %.1f ms, after each step: %s\n", run + 1, firstFrames.last(),
+                qPrintable(r["phases"].toString()));
+  }
+  std::sort(firstFrames.begin(), firstFrames.end());
+  std::printf("%d spirits in headless Chromium (moving: the last run)\n", kSpirits);
+  std::printf("  start to first frame over %d runs: median %.1f ms, slowest %.1f ms (target 100 ms)\n", kRuns,
+              firstFrames[kRuns / 2], firstFrames.last());
   std::printf("  all moving every frame: %.1f frames per second (target 60), longest gap %.1f ms,\n"
               "    work per frame (median): %.1f ms of the 16.7 ms a frame has at 60 per second\n",
               r["fps"].toDouble(), r["worstGapMs"].toDouble(), r["workMs"].toDouble());

@@ -1,9 +1,11 @@
 // Drawing per spirit kind, as the designer draws each kind into its bitmap
 // and then stretches that bitmap into the spirit's rectangle. Kinds whose
-// bitmap is a plain cell of a picture draw the cell directly; the others keep
-// their bitmap in a small canvas that is drawn again when it goes stale.
+// bitmap is a plain cell of a picture draw the cell directly; the others
+// compose their bitmap's pixels once, keep them in the atlas, and compose
+// them again when the spirit goes stale.
 import { KIND } from "./scene.js";
-import { makeCanvas, picturePixels, stretchCopy, PLACEHOLDER } from "./pixels.js";
+import { Atlas } from "./atlas.js";
+import { picturePixels, stretchCopy, scratchContext, PLACEHOLDER } from "./pixels.js";
 import { drawTextBitmap } from "./text.js";
 
 // The cell of frame `n` on a sheet, or null for the whole sheet (frame 0,
@@ -39,33 +41,31 @@ function singleFrameSize(image) {
   };
 }
 
-// A row of frames side by side; no frame at all shows the whole sheet.
+// A row of frames side by side, or null when there is no frame to show (the
+// whole sheet shows then).
 function numberBitmap(s, picture) {
   const image = s._image;
   const frames = textFrames(s._frameText, image.content || "");
   const perRow = image.w | 0, total = image.frame_all | 0;
   const { w, h } = singleFrameSize(image);
-  if (!frames.length || total <= 0 || perRow <= 0 || w <= 0 || h <= 0) return picture;
-  const c = makeCanvas(w * frames.length, h);
-  const ctx = c.getContext("2d");
+  if (!frames.length || total <= 0 || perRow <= 0 || w <= 0 || h <= 0) return null;
+  const src = picturePixels(picture);
+  const out = new ImageData(w * frames.length, h);
   frames.forEach((n, i) => {
     const k = (((n - 1) % total) + total) % total;
-    ctx.drawImage(picture, (k % perRow) * w, Math.trunc(k / perRow) * h, w, h, i * w, 0, w, h);
+    stretchCopy(out, { x: i * w, y: 0, w, h }, src, { x: (k % perRow) * w, y: Math.trunc(k / perRow) * h, w, h });
   });
-  return c;
+  return out;
 }
 
 // The top-left cell cut by the four edges, with unscaled corners.
 function nineGridBitmap(s, picture) {
   const [L, T, R, B] = s._edges;
   const W = s._w, H = s._h;
-  const c = makeCanvas(W, H);
-  if (W <= 0 || H <= 0) return c;
-  const ctx = c.getContext("2d");
   const src = picturePixels(picture);
   const size = singleFrameSize(s._image);
   const fw = Math.min(size.w, src.width), fh = Math.min(size.h, src.height);
-  const out = ctx.createImageData(W, H);
+  const out = new ImageData(W, H);
   if (fw > 0 && fh > 0) {
     const pieces = [
       [0, 0, L, T, 0, 0, L, T], [0, fh - B, L, fh, 0, H - B, L, H],
@@ -81,8 +81,7 @@ function nineGridBitmap(s, picture) {
       stretchCopy(out, { x: tl, y: tt, w: tr - tl, h: tb - tt }, cell, { x: sl, y: st, w: sr - sl, h: sb - st });
     }
   }
-  ctx.putImageData(out, 0, 0);
-  return c;
+  return out;
 }
 
 function cropPixels(src, w, h) {
@@ -96,9 +95,9 @@ function cropPixels(src, w, h) {
 // dashes, black then white, along every edge.
 function panelBitmap(s, panelColor) {
   const W = s._w, H = s._h;
-  const c = makeCanvas(W, H);
-  if (W <= 0 || H <= 0) return c;
-  const ctx = c.getContext("2d");
+  const ctx = scratchContext(W, H);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, W, H);
   if (!s._transparent) {
     ctx.fillStyle = panelColor;
     ctx.fillRect(0, 0, W, H);
@@ -111,17 +110,16 @@ function panelBitmap(s, panelColor) {
   };
   for (let x = 0; x < W; x++) { put(x, 0, x); put(x, H - 1, x); }
   for (let y = 0; y < H; y++) { put(0, y, y); put(W - 1, y, y); }
-  ctx.putImageData(px, 0, 0);
-  return c;
+  return px;
 }
 
 // Bitmaps are shared between spirits that show the same thing (a scene
 // often repeats a label, a panel, a nine-grid): by picture, then by a key of
-// everything the drawing depends on. A store that grows past its bound
-// (texts changing every frame) starts again empty.
-const MAX_SHARED = 512;
-const plainStore = new Map();
-const pictureStores = new WeakMap();
+// everything the drawing depends on. When the atlas is full, the stores and
+// the atlas start again empty, and every spirit composes its bitmap again.
+const atlas = new Atlas();
+let plainStore = new Map();
+let pictureStores = new WeakMap();
 
 function storeOf(picture) {
   if (!picture) return plainStore;
@@ -130,20 +128,28 @@ function storeOf(picture) {
   return store;
 }
 
-function cached(s, picture, key, draw) {
-  if (s._stale || !s._bitmap) {
+// What to draw for the spirit: its bitmap from the store, composed by
+// `compose` (an ImageData, or null for `fallback`) when it is missing.
+function cached(s, picture, key, compose, fallback = null) {
+  if (s._stale || !s._bitmap || s._bitmapGeneration !== atlas.generation) {
+    if (atlas.full()) {
+      atlas.reset();
+      plainStore = new Map();
+      pictureStores = new WeakMap();
+    }
     const store = storeOf(picture);
     const k = key();
     let bitmap = store.get(k);
     if (!bitmap) {
-      if (store.size >= MAX_SHARED) store.clear();
-      bitmap = draw();
+      const pixels = compose();
+      bitmap = pixels ? atlas.place(pixels) : { source: fallback, cell: null };
       store.set(k, bitmap);
     }
     s._bitmap = bitmap;
+    s._bitmapGeneration = atlas.generation;
     s._stale = false;
   }
-  return { source: s._bitmap, cell: null };
+  return s._bitmap;
 }
 
 function textKey(s, fontName) {
@@ -162,12 +168,18 @@ function bitmapOf(s, stage) {
     return cached(s, null, () => ["p", s._w, s._h, s._transparent, stage.panelColor].join("|"), () => panelBitmap(s, stage.panelColor));
   const picture = s._image ? stage.pictures.get(s._image) : null;
   if (!picture) return null;
-  if (k === KIND.number) return cached(s, picture, () => "n|" + s._frameText, () => numberBitmap(s, picture));
+  if (k === KIND.number)
+    return cached(s, picture, () => "n|" + s._frameText, () => numberBitmap(s, picture), picture);
   const [L, T, R, B] = s._edges;
   if (k === KIND.nineGrid && (L || T || R || B))
     return cached(s, picture, () => ["g", s._w, s._h, L, T, R, B].join("|"), () => nineGridBitmap(s, picture));
   const frame = k === KIND.multiFrame ? s._frame : 1;
   return { source: picture, cell: frameCell(s._image, frame) };
+}
+
+// Composes the spirit's bitmap when it has none or it went stale.
+export function prepareSpirit(s, stage) {
+  if (s._w > 0 && s._h > 0) bitmapOf(s, stage);
 }
 
 // Draws one spirit into the stage context, whose transform maps screen

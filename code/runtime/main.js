@@ -5,6 +5,7 @@
 import { readDataScript, fetchRenderInfo, loadPicture, pageBase, programBase } from "./data.js";
 import { Scene } from "./scene.js";
 import { Stage } from "./stage.js";
+import { warmUpText } from "./text.js";
 import { Input } from "./input.js";
 import { Timers } from "./timers.js";
 import { Sounds } from "./sound.js";
@@ -41,10 +42,16 @@ function loadPictures(images, base) {
 
 // The pictures start loading as soon as the page's scripts have run (the
 // data script names them), so that the page's load, on which the game
-// starts, waits for them.
+// starts, waits for them. The font and the browser's text drawing get ready
+// meanwhile.
 let picturesLoading = null;
+let fontLoading = null;
 document.addEventListener("DOMContentLoaded", () => {
   picturesLoading = loadPictures(readDataScript().images, pageBase());
+  fontLoading = RENDER_INFO.then((render) => {
+    warmUpText(render && render.FontName);
+    return loadFont(render || {});
+  });
 });
 
 async function start() {
@@ -57,7 +64,7 @@ async function start() {
   const scene = new Scene(data, render);
   mark("scene");
   if (scene.title && !document.title) document.title = scene.title;
-  const [pictures] = await Promise.all([picturesLoading || loadPictures(scene.images, base), loadFont(render)]);
+  const [pictures] = await Promise.all([picturesLoading || loadPictures(scene.images, base), fontLoading || loadFont(render)]);
   mark("pictures");
   const stage = new Stage(scene, pictures, render);
   const input = new Input(stage);

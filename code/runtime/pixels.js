@@ -51,3 +51,15 @@ export function stretchCopy(dst, to, src, from) {
     }
   }
 }
+
+// One scratch canvas, read back often, for measuring texts and for pixels
+// that are easier painted than computed (glyphs, a panel's colour).
+let scratch = null;
+export function scratchContext(w, h) {
+  if (!scratch) scratch = makeCanvas(1, 1);
+  if (scratch.width < w || scratch.height < h) {
+    scratch.width = Math.max(scratch.width, w);
+    scratch.height = Math.max(scratch.height, h);
+  }
+  return scratch.getContext("2d", { willReadFrequently: true });
+}

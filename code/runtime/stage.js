@@ -1,6 +1,6 @@
 // The stage: one canvas over the whole window that shows the scene scaled
 // to the window, and the frame loop that draws it when something changed.
-import { drawSpirit } from "./kinds.js";
+import { drawSpirit, prepareSpirit } from "./kinds.js";
 
 // How the screen fits the window, by the project's fit mode: 0 stretches the
 // screen over the window; 1 shows the whole screen as large as possible,
@@ -73,7 +73,12 @@ export class Stage {
     ctx.clip();
     ctx.fillStyle = "#FFF";
     ctx.fillRect(0, 0, scene.screenWidth, scene.screenHeight);
-    for (const s of scene.drawList()) if (s._visible) drawSpirit(ctx, s, this);
+    // Every bitmap is composed before the first is drawn: writing to an
+    // atlas page that the frame already drew from makes the browser copy
+    // the whole page.
+    const shown = scene.drawList().filter((s) => s._visible);
+    for (const s of shown) prepareSpirit(s, this);
+    for (const s of shown) drawSpirit(ctx, s, this);
     ctx.restore();
     this.dirty = false;
   }

@@ -121,6 +121,31 @@
     await wait(150);
     check("timer stopped", called("ontimer_4").length === n);
 
+    // Composed bitmaps (texts, panels, nine-grids, number strips) share a
+    // bounded store; a large text changing every frame fills it, everything
+    // is composed again, and the screen looks as it did.
+    var canvas = document.querySelector("canvas");
+    function screenPixels() { return canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data; }
+    async function afterFrames(count) {
+      var seen = 0, h = q.everyFrame(function () { seen++; });
+      await pageCheck.until(function () { return seen >= count; }, 5000);
+      q.cancel(h);
+    }
+    await afterFrames(2);
+    var before = screenPixels();
+    var label = q.spirit(10), labelText = label.text(), lw = label.width(), lh = label.height();
+    for (var i = 0; i < 40; i++) {
+      label.setText("filler " + i);
+      label.setSize(600, 600);
+      await afterFrames(1);
+    }
+    label.setText(labelText);
+    label.setSize(lw, lh);
+    await afterFrames(2);
+    var after = screenPixels(), differ = 0;
+    for (var p = 0; p < before.length; p++) if (before[p] !== after[p]) differ++;
+    check("the screen after the bitmap store filled up", before.length === after.length && differ === 0, differ);
+
     // Files through the server's data command.
     await q.writeFile("test/a.txt", "x y\nz");
     check("read back", (await q.readFile("test/a.txt")) === "x y\nz");
