@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QtTest>
 
 #include "common/editor_fixture.h"
@@ -180,6 +181,31 @@ class TestEditorEx : public QObject {
     QCOMPARE(e->WordAtCaret(), QString("game.play"));
     e->GoToLine(1, 23);
     QCOMPARE(e->WordAtCaret(), QString("玩家.分数Max"));
+  }
+
+  // Without an assistive client the control sends no notice per insertion
+  // and makes no accessible of its own (both count characters from the
+  // start of the file on every key); the editor's change signals still come
+  // for typing, new lines, undo and redo.
+  void changeSignalsWithoutPerInsertNotices() {
+    TEditorEx* e = NewEditor("one\r\ntwo");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e);
+    QVERIFY(accessible && accessible->role() == QAccessible::EditableText && !accessible->textInterface());
+    QSignalSpy text(e, &QsciScintilla::textChanged);
+    QSignalSpy lines(e, &QsciScintilla::linesChanged);
+    e->GoToLine(2, 4);
+    Type(e, "x");
+    QTRY_VERIFY(text.count() >= 1);
+    QCOMPARE(lines.count(), 0);
+    QTest::keyClick(e, Qt::Key_Return);
+    QTRY_COMPARE(lines.count(), 1);
+    const int texts = int(text.count());
+    e->undo();
+    QTRY_COMPARE(lines.count(), 2);
+    QVERIFY(text.count() > texts);
+    e->redo();
+    QTRY_COMPARE(lines.count(), 3);
+    QCOMPARE(e->lines(), 3);
   }
 
   void nulCharactersStay() {

@@ -264,11 +264,8 @@ bool TCodeAssist::ShowParamHint(TDocument* doc) {
   TEditorEx* editor = doc->Editor();
   using B = QsciScintillaBase;
   const int pos = int(editor->SendScintilla(B::SCI_GETCURRENTPOS));
-  const QString text = editor->Text();
-  const int caret = int(editor->IndexOfPosition(pos));
-  int lineStart = caret;
-  while (lineStart > 0 && text[lineStart - 1] != u'\n' && text[lineStart - 1] != u'\r') --lineStart;
-  const QString line = text.mid(lineStart, caret - lineStart);
+  // The line alone: the whole text of a long script costs more than the hint.
+  const QString line = editor->LineBeforeCaret();
   const TParamHint hint =
       ParamHintAt(line, int(line.size()), [this, doc](const QString& name) { return Query(doc, qkParams, name); });
   FHint.clear();

@@ -6,6 +6,7 @@
 #include <Qsci/qscilexerjavascript.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -27,9 +28,22 @@ int Key(Qt::KeyboardModifiers mods, Qt::Key key) { return QKeyCombination(mods, 
 
 const QString kOpeners = QStringLiteral("([{\"");
 const QString kClosers = QStringLiteral(")]}\"");
+
+// The control's own accessible keeps assistive technology informed of the
+// caret as a character count from the start of the file, counted again at
+// every caret move: in a long script that costs more than a key may take.
+// Qt creates an editor's accessible when it first gets focus, also with no
+// assistive client; then the plain one below is made instead. With a client
+// running, the control's own is made, as it must be.
+QAccessibleInterface* PlainEditorAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(TEditorEx::staticMetaObject.className()) || QAccessible::isActive()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+}
 }  // namespace
 
 TEditorEx::TEditorEx(QWidget* parent) : QsciScintilla(parent) {
+  static const bool kAccessibleFactory = (QAccessible::installFactory(PlainEditorAccessible), true);
+  Q_UNUSED(kAccessibleFactory);
   setUtf8(true);
   setFrameShape(QFrame::NoFrame);
   setTabIndents(true);
@@ -56,14 +70,22 @@ TEditorEx::TEditorEx(QWidget* parent) : QsciScintilla(parent) {
   connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TEditorEx::OnCharAdded);
   // The control tells assistive technology of every insertion at a cost
   // that grows with the position in the file, which makes typing in a long
-  // script slow. Without an assistive client those notices are not asked
-  // for; the signals they gave come from the next screen update instead.
+  // script slow. Without an assistive client the notices after a change are
+  // not asked for (a notice goes out when it shares any flag with the mask,
+  // so the mask holds only these three): the notices before a change, which
+  // cost nothing, give the editor's change signals once the change is done,
+  // and fold changes go to the control as before.
   if (!QAccessible::isActive()) {
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MODEVENTMASKALL & ~(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)));
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-      if (!(updated & SC_UPDATE_CONTENT)) return;
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
+    FTextChangeTimer = new QTimer(this);
+    FTextChangeTimer->setSingleShot(true);
+    FTextChangeTimer->setInterval(0);
+    connect(FTextChangeTimer, &QTimer::timeout, this, [this] {
       emit textChanged();
       if (lines() != FLineCount) emit linesChanged();
+    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+      if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) FTextChangeTimer->start();
     });
   }
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
@@ -632,6 +654,8 @@ QString TEditorEx::WordBeforeCaret() const {
   const int line = CaretLine() - 1;
   return WordBeforeIndex(LineText(line), CaretColumn() - 1);
 }
+
+QString TEditorEx::LineBeforeCaret() const { return LineText(CaretLine() - 1).left(CaretColumn() - 1); }
 
 QString TEditorEx::WordAtCaret() const {
   const int line = CaretLine() - 1;

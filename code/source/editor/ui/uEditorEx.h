@@ -58,6 +58,8 @@ class TEditorEx : public QsciScintilla {
   // right of the caret (completion and go-to-definition look them up).
   QString WordBeforeCaret() const;
   QString WordAtCaret() const;
+  // The caret's line up to the caret.
+  QString LineBeforeCaret() const;
   // 1-based line of the caret, and 1-based column in characters.
   int CaretLine() const;
   int CaretColumn() const;
@@ -129,5 +131,6 @@ class TEditorEx : public QsciScintilla {
   bool FMatchSymbol = true;
   QPointer<QMenu> FPopup;
   QTimer* FOccurrenceTimer = nullptr;
+  QTimer* FTextChangeTimer = nullptr;  // change signals after a change, without an assistive client
   int FLineCount = 1;
 };
