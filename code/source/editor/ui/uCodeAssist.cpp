@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
@@ -69,7 +70,8 @@ void RegisterImages(TEditorEx* editor) {
 
 }  // namespace
 
-QPixmap SymbolPixmap(int index) {
+namespace {
+QPixmap DrawSymbolPixmap(int index) {
   struct TLook {
     QColor Color;
     const char* Letter;
@@ -99,6 +101,18 @@ QPixmap SymbolPixmap(int index) {
   painter.setFont(font);
   painter.setPen(index == 0 ? QColor(60, 60, 60) : Qt::white);
   painter.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, QString::fromLatin1(look.Letter));
+  return pixmap;
+}
+}  // namespace
+
+// Drawn once each: an outline of a long script shows thousands.
+QPixmap SymbolPixmap(int index) {
+  const QString key = QStringLiteral("qx-symbol-%1").arg(index);
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = DrawSymbolPixmap(index);
+    QPixmapCache::insert(key, pixmap);
+  }
   return pixmap;
 }
 
