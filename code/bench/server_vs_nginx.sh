@@ -7,10 +7,11 @@
 # Prints per case the medians of requests per second and of the 99th
 # percentile latency, their ratios (ours / nginx), and every error.
 #
-# usage: code/bench/server_vs_nginx.sh [BUILD_DIR] [DURATION] [ROUNDS]
+# usage: code/bench/server_vs_nginx.sh [BUILD_DIR] [DURATION] [ROUNDS] [ONLY]
 #   BUILD_DIR  build folder holding program/quolvex-cli (default: build)
 #   DURATION   wrk duration per run (default: 10s)
 #   ROUNDS     runs per case and server (default: 3)
+#   ONLY       run only the cases whose name contains this (default: all)
 # Needs wrk and nginx (Debian packages "wrk" and "nginx"), which the tests do
 # not: install them by hand to measure. Never run by the tests.
 set -euo pipefail
@@ -19,6 +20,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 duration=${2:-10s}
 rounds=${3:-3}
+only=${4:-}
 cli=$build/program/quolvex-cli
 
 missing=()
@@ -136,6 +138,7 @@ echo "Measuring: ${#cases[@]} cases x 2 servers x $rounds rounds of $duration ea
 for round in $(seq "$rounds"); do
   for entry in "${cases[@]}"; do
     IFS='|' read -r name path conns extra <<<"$entry"
+    [[ "$name" == *"$only"* ]] || continue
     if [ $((round % 2)) -eq 1 ]; then
       run "$name" ours "$ours" "$path" "$conns" "$extra"
       run "$name" nginx "$theirs" "$path" "$conns" "$extra"

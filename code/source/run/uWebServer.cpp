@@ -170,6 +170,11 @@ MHD_Result CollectData(void* cls, MHD_ValueKind, const char* key, const char*, c
 // kConnectionsPerLoop: the HTTP layer takes at most 128 events from epoll at
 // once, and when exactly 128 come it waits for more before serving any.
 constexpr int kConnectionsPerLoop = 120;
+// Beyond this many connections a loop a core shares with others is taken
+// into use: the clients of a loop much fuller than the rest wait longest
+// (with 256 clients on two full loops and a nearly empty third, the slowest
+// replies took half as long again as nginx's).
+constexpr int kConnectionsBeforeAnotherLoop = 64;
 
 struct TWebServer::TImpl {
   struct TLoop {
@@ -379,12 +384,16 @@ struct TWebServer::TImpl {
     deadlines.reset();
   }
 
-  // The loop for a new connection: the one with the fewest among the first,
-  // one per core, while it has room; otherwise any with room.
+  // The loop for a new connection: the one with the fewest among those in
+  // use (one per core, and one more for every kConnectionsBeforeAnotherLoop
+  // connections beyond) while it has room; otherwise any with room.
   TLoop* LoopWithRoom() const {
+    int open = 0;
+    for (const auto& loop : loops) open += loop->connections;
+    const size_t inUse = size_t(std::max(cores, open / kConnectionsBeforeAnotherLoop + 1));
     TLoop* best = nullptr;
     for (size_t i = 0; i < loops.size(); ++i) {
-      if (int(i) == cores && best && best->connections < kConnectionsPerLoop) break;
+      if (i == inUse && best && best->connections < kConnectionsPerLoop) break;
       if (!best || loops[i]->connections < best->connections) best = loops[i].get();
     }
     return best && best->connections < kConnectionsPerLoop ? best : nullptr;
