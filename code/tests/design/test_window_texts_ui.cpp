@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,8 @@
 #include "design/ui/uSpiritTool.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
+#include "model/commands/uSceneCommand.h"
+#include "model/ui/uUndoActions.h"
 #include "model/uKelProject.h"
 #include "model/uKelSpirit.h"
 #include "model/uSceneDocument.h"
@@ -354,6 +357,24 @@ class TestWindowTexts : public QObject {
       for (const auto& t : entries->Trees)
         if (t.Name == QLatin1String("treeSpirit"))
           for (const auto& col : t.Columns) QCOMPARE(prop->SpiritList()->headerItem()->text(col.Idx), col.Caption);
+    }
+    FCurrent = QStringLiteral("Chinese");
+  }
+  // Undo and Redo name the step in the language of the moment, also for
+  // steps made before a switch.
+  void undoTextsFollowSwitch() {
+    FCurrent = QStringLiteral("Chinese");
+    QUndoStack stack;
+    stack.push(new QUndoCommand(SceneCommandText("Undo_SetProperty", "X")));
+    stack.push(new QUndoCommand(SceneCommandText("Undo_Move")));
+    stack.undo();
+    TUndoActions actions(&stack, nullptr);
+    for (const QString& name : {"English", "Chinese"}) {
+      FCurrent = name;
+      actions.Retranslate();
+      const TSettLang_Msg& msg = FTables->FindLanguage(name)->Msg;
+      QCOMPARE(actions.Undo()->text(), msg.Find("Edit_Undo") + " " + msg.Find("Undo_SetProperty").arg("X"));
+      QCOMPARE(actions.Redo()->text(), msg.Find("Edit_Redo") + " " + msg.Find("Undo_Move"));
     }
     FCurrent = QStringLiteral("Chinese");
   }

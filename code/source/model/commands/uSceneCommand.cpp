@@ -1,12 +1,41 @@
 #include "model/commands/uSceneCommand.h"
 
+#include <QHash>
+
 #include "model/uKelProject.h"
 #include "model/uKelState.h"
 
-QString SceneCommandText(const QString& key, const QString& argument) {
+namespace {
+
+struct TCommandTextSource {
+  QString Key;
+  QString Argument;
+};
+
+// Which key and argument each text came from; the keys and property names
+// are few, so the table stays small.
+QHash<QString, TCommandTextSource>& CommandTextSources() {
+  static QHash<QString, TCommandTextSource> sources;
+  return sources;
+}
+
+QString CommandText(const QString& key, const QString& argument) {
   QString text = KelMsgText(key);
   if (text.contains(QLatin1String("%1"))) text = text.arg(argument);
   return text;
+}
+
+}  // namespace
+
+QString SceneCommandText(const QString& key, const QString& argument) {
+  const QString text = CommandText(key, argument);
+  CommandTextSources().insert(text, {key, argument});
+  return text;
+}
+
+QString SceneCommandTextNow(const QString& text) {
+  const auto it = CommandTextSources().constFind(text);
+  return it == CommandTextSources().constEnd() ? text : CommandText(it->Key, it->Argument);
 }
 
 TSceneCommand::TSceneCommand(TSceneDocument& doc, const QString& text) : QUndoCommand(text), FDoc(doc) {}
