@@ -204,6 +204,7 @@ class TestWindowTexts : public QObject {
       QVERIFY(QFile::copy(source + "/System/Language/" + name, program + "System/Language/" + name));
     FTables = std::make_unique<TSettingLanguage>(program + "System/Language/");
     FTables->SetCurrentNameSource([this] { return FCurrent; });
+    SetInterfaceLanguageSource([this] { return FCurrent; });
     App().Language = FTables.get();
     FSpirits = std::make_unique<TSettingSpirit>(source + "/System/KelClass/KelUI/");
     App().Spirit = FSpirits.get();
@@ -211,6 +212,7 @@ class TestWindowTexts : public QObject {
     App().ResItem = FResItems.get();
   }
   void cleanupTestCase() {
+    SetInterfaceLanguageSource({});
     App().Language = nullptr;
     App().Spirit = nullptr;
     App().ResItem = nullptr;
@@ -360,12 +362,12 @@ class TestWindowTexts : public QObject {
     }
     FCurrent = QStringLiteral("Chinese");
   }
-  // Undo and Redo name the step in the language of the moment, also for
-  // steps made before a switch.
+  // Undo and Redo name the step, and the property it changed, in the
+  // language of the moment, also for steps made before a switch.
   void undoTextsFollowSwitch() {
     FCurrent = QStringLiteral("Chinese");
     QUndoStack stack;
-    stack.push(new QUndoCommand(SceneCommandText("Undo_SetProperty", "X")));
+    stack.push(new QUndoCommand(SceneCommandText("Undo_SetProperty", "TextStyle")));
     stack.push(new QUndoCommand(SceneCommandText("Undo_Move")));
     stack.undo();
     TUndoActions actions(&stack, nullptr);
@@ -373,7 +375,8 @@ class TestWindowTexts : public QObject {
       FCurrent = name;
       actions.Retranslate();
       const TSettLang_Msg& msg = FTables->FindLanguage(name)->Msg;
-      QCOMPARE(actions.Undo()->text(), msg.Find("Edit_Undo") + " " + msg.Find("Undo_SetProperty").arg("X"));
+      const QString style = name == QLatin1String("English") ? QStringLiteral("Text style") : QStringLiteral("文本样式");
+      QCOMPARE(actions.Undo()->text(), msg.Find("Edit_Undo") + " " + msg.Find("Undo_SetProperty").arg(style));
       QCOMPARE(actions.Redo()->text(), msg.Find("Edit_Redo") + " " + msg.Find("Undo_Move"));
     }
     FCurrent = QStringLiteral("Chinese");

@@ -4,6 +4,8 @@
 
 #include "model/uKelProject.h"
 #include "model/uKelState.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
 
 namespace {
 
@@ -19,9 +21,23 @@ QHash<QString, TCommandTextSource>& CommandTextSources() {
   return sources;
 }
 
+// The caption the property list shows for a property or option name, in
+// the current language; the name itself when no class describes it.
+QString RowCaption(const QString& name) {
+  if (!App().Spirit) return name;
+  for (const TSettSpir_Class& cls : App().Spirit->Classes()) {
+    QString caption;
+    if (const auto* prop = cls.Show.PropList.Find(name)) caption = prop->Display();
+    else if (const auto* option = cls.Show.OptiList.Find(name)) caption = option->Display();
+    if (!caption.isEmpty()) return caption;
+  }
+  return name;
+}
+
 QString CommandText(const QString& key, const QString& argument) {
   QString text = KelMsgText(key);
-  if (text.contains(QLatin1String("%1"))) text = text.arg(argument);
+  const bool namesRow = key == QLatin1String("Undo_SetProperty");
+  if (text.contains(QLatin1String("%1"))) text = text.arg(namesRow ? RowCaption(argument) : argument);
   return text;
 }
 
