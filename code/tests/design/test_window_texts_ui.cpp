@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -131,6 +132,52 @@ QStringList EntryKeys(const TSettLang_UI_FormClass& entries) {
     for (const auto& item : r.Items) keys << r.Name + ".Item" + QString::number(item.Idx);
   keys.sort();
   return keys;
+}
+
+// Every text a window shows the user: captions, hints, tab texts, column
+// captions and place-holders, each with where it was found.
+QList<QPair<QString, QString>> VisibleTexts(QWidget* window) {
+  QList<QPair<QString, QString>> texts;
+  auto add = [&texts](QObject* o, const QString& what, const QString& text) {
+    if (!text.isEmpty()) texts.append({o->objectName() + "." + what, text});
+  };
+  QList<QObject*> objects = window->findChildren<QObject*>();
+  objects.prepend(window);
+  // Another window inside this one answers for its own texts.
+  auto ownWindow = [window](QObject* o) {
+    for (QObject* p = o->parent(); p && p != window; p = p->parent())
+      if (p->inherits("TfrmBase")) return false;
+    return o == window || !o->inherits("TfrmBase");
+  };
+  for (QObject* o : objects) {
+    if (!ownWindow(o)) continue;
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      add(a, "text", a->text());
+      add(a, "toolTip", a->toolTip());
+      continue;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) continue;
+    add(w, "toolTip", w->toolTip());
+    if (w->isWindow()) add(w, "windowTitle", w->windowTitle());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, "text", b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) add(l, "text", l->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, "title", g->title());
+    if (auto* m = qobject_cast<QMenu*>(w)) add(m, "title", m->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) add(e, "placeholder", e->placeholderText());
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) add(t, "tab" + QString::number(i), t->tabText(i));
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+      for (int c = 0; c < v->model()->columnCount(); ++c)
+        add(v, "column" + QString::number(c), v->model()->headerData(c, Qt::Horizontal).toString());
+  }
+  return texts;
+}
+
+bool HasChinese(const QString& text) {
+  for (const QChar ch : text)
+    if (ch.unicode() >= 0x3000 && ch.unicode() <= 0x9FFF) return true;
+  return false;
 }
 
 }  // namespace
@@ -362,6 +409,28 @@ class TestWindowTexts : public QObject {
     }
     FCurrent = QStringLiteral("Chinese");
   }
+  // Created under Chinese and switched to English, a window shows no
+  // Chinese text anywhere: nothing built in stays behind the switch.
+  void noChineseLeftAfterSwitchToEnglish_data() { shippedTextsShowAndSwitch_data(); }
+  void noChineseLeftAfterSwitchToEnglish() {
+    QFETCH(QString, cls);
+    TScopedScriptedMessages messages;
+    TFactory factory;
+    for (const auto& [name, make] : Windows())
+      if (name == cls) factory = make;
+    FCurrent = QStringLiteral("Chinese");
+    const std::unique_ptr<QWidget> holder = factory();
+    TfrmBase* window = WindowOfClass(holder.get(), cls);
+    QVERIFY(window);
+    FCurrent = QStringLiteral("English");
+    window->ApplyLanguage();
+    QStringList left;
+    for (const auto& [where, text] : VisibleTexts(window))
+      if (HasChinese(text)) left << where + "=\"" + text + "\"";
+    FCurrent = QStringLiteral("Chinese");
+    QVERIFY2(left.isEmpty(), qPrintable(cls + ": " + left.join(", ")));
+  }
+
   // Undo and Redo name the step, and the property it changed, in the
   // language of the moment, also for steps made before a switch.
   void undoTextsFollowSwitch() {
