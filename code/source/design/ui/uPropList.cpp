@@ -326,9 +326,9 @@ bool TfrmPropList::IsReadOnly(const QTreeWidgetItem* item) const {
   return IsReadOnlyEditor(EditorOf(item));
 }
 
-bool TfrmPropList::IsPictureList(const QString& editor) { return !PictureList(editor).isEmpty(); }
+bool TfrmPropList::IsPictureList(const QString& editor) { return !BuiltInPictureList(editor).isEmpty(); }
 
-QList<QPair<QString, int>> TfrmPropList::PictureList(const QString& editor) {
+QList<QPair<QString, int>> TfrmPropList::BuiltInPictureList(const QString& editor) {
   using L = QList<QPair<QString, int>>;
   static const QHash<QString, L> lists = {
       {QStringLiteral("er_Prop_Boolean"), L{{"False", 0}, {"True", 1}}},
@@ -356,6 +356,23 @@ QList<QPair<QString, int>> TfrmPropList::PictureList(const QString& editor) {
          {QStringLiteral("按场景大小适配"), 2}}},
   };
   return lists.value(editor);
+}
+
+QList<QPair<QString, int>> TfrmPropList::PictureList(const QString& editor) {
+  QList<QPair<QString, int>> list = BuiltInPictureList(editor);
+  const TSettLang_Language* language = App().Language ? App().Language->CurrentLanguage() : nullptr;
+  const TSettLang_UI_FormClass* entries =
+      language ? language->UI.FindFormClass(QLatin1String(staticMetaObject.className())) : nullptr;
+  if (!entries) return list;
+  // The table names the captions by their place in the list; a caption it
+  // lacks keeps the built-in one.
+  for (const TSettLang_UI_Rep& rep : entries->Reps) {
+    if (rep.Name != editor) continue;
+    for (const TSettLang_UI_RepItem& item : rep.Items)
+      if (item.Idx >= 0 && item.Idx < list.size() && !item.Description.isEmpty())
+        list[item.Idx].first = item.Description;
+  }
+  return list;
 }
 
 QString TfrmPropList::ShowWord(int which) const {

@@ -77,7 +77,11 @@ class TfrmPropList : public TfrmBaseFloat {
   void SetBoolRow(const QString& name, bool value);
 
   // Picture-list editors: the item captions and their values, in list order.
+  // The captions come from the current language's table for this window
+  // (image-combo definitions named after the editor, items by place in the
+  // list); the built-in ones stand in where it has none.
   static QList<QPair<QString, int>> PictureList(const QString& editor);
+  static QList<QPair<QString, int>> BuiltInPictureList(const QString& editor);
   static bool IsPictureList(const QString& editor);
 
   void CommitEdits() override;

@@ -1,12 +1,57 @@
 #include "model/commands/uSceneCommand.h"
 
+#include <QHash>
+
 #include "model/uKelProject.h"
 #include "model/uKelState.h"
+#include "model/uSettingSpirit.h"
+#include "shell/uAppContext.h"
+
+namespace {
+
+struct TCommandTextSource {
+  QString Key;
+  QString Argument;
+};
+
+// Which key and argument each text came from; the keys and property names
+// are few, so the table stays small.
+QHash<QString, TCommandTextSource>& CommandTextSources() {
+  static QHash<QString, TCommandTextSource> sources;
+  return sources;
+}
+
+// The caption the property list shows for a property or option name, in
+// the current language; the name itself when no class describes it.
+QString RowCaption(const QString& name) {
+  if (!App().Spirit) return name;
+  for (const TSettSpir_Class& cls : App().Spirit->Classes()) {
+    QString caption;
+    if (const auto* prop = cls.Show.PropList.Find(name)) caption = prop->Display();
+    else if (const auto* option = cls.Show.OptiList.Find(name)) caption = option->Display();
+    if (!caption.isEmpty()) return caption;
+  }
+  return name;
+}
+
+QString CommandText(const QString& key, const QString& argument) {
+  QString text = KelMsgText(key);
+  const bool namesRow = key == QLatin1String("Undo_SetProperty");
+  if (text.contains(QLatin1String("%1"))) text = text.arg(namesRow ? RowCaption(argument) : argument);
+  return text;
+}
+
+}  // namespace
 
 QString SceneCommandText(const QString& key, const QString& argument) {
-  QString text = KelMsgText(key);
-  if (text.contains(QLatin1String("%1"))) text = text.arg(argument);
+  const QString text = CommandText(key, argument);
+  CommandTextSources().insert(text, {key, argument});
   return text;
+}
+
+QString SceneCommandTextNow(const QString& text) {
+  const auto it = CommandTextSources().constFind(text);
+  return it == CommandTextSources().constEnd() ? text : CommandText(it->Key, it->Argument);
 }
 
 TSceneCommand::TSceneCommand(TSceneDocument& doc, const QString& text) : QUndoCommand(text), FDoc(doc) {}

@@ -90,3 +90,7 @@ class TSceneStepCmd : public TRecordedCmd {
 
 // The text of a command, from the language files ("Undo_..." keys).
 QString SceneCommandText(const QString& key, const QString& argument = QString());
+// A command keeps the text of the language it was made in; this gives a
+// text made by SceneCommandText in the current language, and any other
+// text as it is.
+QString SceneCommandTextNow(const QString& text);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QUndoStack>
 
+#include "model/commands/uSceneCommand.h"
 #include "model/uKelBase.h"
 
 namespace {
@@ -33,8 +34,8 @@ TUndoActions::TUndoActions(QUndoStack* stack, QObject* parent)
 }
 
 void TUndoActions::Retranslate() {
-  FUndo->setText(ActionText(QStringLiteral("Edit_Undo"), FStack->undoText()));
-  FRedo->setText(ActionText(QStringLiteral("Edit_Redo"), FStack->redoText()));
+  FUndo->setText(ActionText(QStringLiteral("Edit_Undo"), SceneCommandTextNow(FStack->undoText())));
+  FRedo->setText(ActionText(QStringLiteral("Edit_Redo"), SceneCommandTextNow(FStack->redoText())));
   FUndo->setToolTip(FUndo->text());
   FRedo->setToolTip(FRedo->text());
 }

@@ -61,14 +61,25 @@ void TdlgImportRes::StoreChoices() const {
   }
 }
 
+void TdlgImportRes::ApplyLanguage() {
+  TfrmBaseSelectDir::ApplyLanguage();
+  SetCaption(GetMsg("Dlg_Import" + FSection));  // a message, not a component's caption
+}
+
 bool TdlgImportRes::Accepts(const QString& folder) const {
   return TfrmBaseSelectDir::Accepts(folder) && QFileInfo(folder).isReadable();
 }
 
-TdlgExportRes::TdlgExportRes(const QString& section, QWidget* parent) : TfrmBaseSelectDir(parent) {
+TdlgExportRes::TdlgExportRes(const QString& section, QWidget* parent)
+    : TfrmBaseSelectDir(parent), FSection(section) {
   SetCaption(GetMsg("Dlg_Export" + section));
   ShowFileSystem();
   StartAt("Export" + section, DesktopOrHome());
+}
+
+void TdlgExportRes::ApplyLanguage() {
+  TfrmBaseSelectDir::ApplyLanguage();
+  SetCaption(GetMsg("Dlg_Export" + FSection));
 }
 
 bool TdlgExportRes::Accepts(const QString& folder) const {

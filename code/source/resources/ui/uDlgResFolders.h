@@ -27,6 +27,7 @@ class TdlgImportRes : public TfrmBaseSelectDir {
   // Extensions (with dot, lower case) whose box is ticked.
   QStringList ChosenExtensions() const;
   void StoreChoices() const;  // on OK
+  void ApplyLanguage() override;
 
  private:
   QString FSection;
@@ -42,6 +43,10 @@ class TdlgExportRes : public TfrmBaseSelectDir {
   explicit TdlgExportRes(const QString& section, QWidget* parent = nullptr);
   // A folder the files can be written into.
   bool Accepts(const QString& folder) const override;
+  void ApplyLanguage() override;
+
+ private:
+  QString FSection;
 };
 
 // Image and voice variants, named as the windows know them.

@@ -16,6 +16,7 @@
 #include "resources/uKelRes.h"
 #include "resources/ui/uDlgMemo.h"
 #include "shell/uMessages.h"
+#include "shell/uSettingLanguage.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ const QString kReadOnlyRep = QStringLiteral("er_Prop_ReadOnly");
 const QString kMemoRep = QStringLiteral("er_Prop_Memo");
 const QString kBoolRep = QStringLiteral("er_Prop_Boolean");
 const QString kColorRep = QStringLiteral("er_Prop_Color");
+
+// The language's text for a message key; the built-in one without it.
+QString TextOr(const QString& key, const QString& builtIn) {
+  const QString text = GetMsg(key);
+  return text.isEmpty() ? builtIn : text;
+}
 
 }  // namespace
 
@@ -222,11 +229,18 @@ void TfrmResProp::FillUsers() {
     auto* row = new QTreeWidgetItem(treeSpirit);
     row->setText(0, QString::number(layerOf(spirit)));
     row->setText(1, spirit->GetShowText());
-    auto* go = new QPushButton(tr("Go"), treeSpirit);
+    auto* go = new QPushButton(TextOr(QStringLiteral("Btn_GotoSpirit"), tr("Go")), treeSpirit);
+    go->setObjectName(QStringLiteral("btnGotoSpirit"));
+    go->setToolTip(GetMsg(QStringLiteral("Hint_GotoSpirit")));
     go->setEnabled(FGotoEnabled);
     connect(go, &QPushButton::clicked, this, [this, spirit] { emit GotoSpirit(spirit); });
     treeSpirit->setItemWidget(row, 2, go);
   }
+}
+
+void TfrmResProp::ApplyLanguage() {
+  TfrmBaseFloat::ApplyLanguage();
+  FillUsers();  // the goto buttons carry a text of their own
 }
 
 void TfrmResProp::CommitEdits() {

@@ -55,6 +55,7 @@ class TfrmResProp : public TfrmBaseFloat {
   // A value still being typed into a row is applied (before a save).
   void CommitEdits() override;
   void DoProjectClose() override;
+  void ApplyLanguage() override;
 
  signals:
   void Edited();                       // at least one item took a value
