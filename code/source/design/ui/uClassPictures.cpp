@@ -22,7 +22,7 @@ const QColor kHill(0x46, 0xA8, 0x62);
 const QColor kSun(0xF7, 0xC1, 0x3A);
 const QColor kBlue(0x2F, 0x78, 0xCF);
 const QColor kOrange(0xEC, 0x84, 0x2C);
-const QColor kPurple(0x8A, 0x5F, 0xC6);
+const QColor kPurple(0x7A, 0x4C, 0xC0);
 const QColor kTeal(0x1F, 0x9E, 0x92);
 const QColor kSlate(0x6E, 0x80, 0x98);
 
@@ -107,9 +107,10 @@ void DrawLayer(QPainter& p) {
 // Group: a dashed box holding two small shapes.
 void DrawGroup(QPainter& p) {
   QPen dashed(kPurple, 1.0);
-  dashed.setDashPattern({2.0, 1.5});
+  dashed.setDashPattern({2.0, 2.0});  // whole pixels: crisp dashes
+  dashed.setCapStyle(Qt::FlatCap);
   p.setPen(dashed);
-  p.setBrush(QColor(0x8A, 0x5F, 0xC6, 36));
+  p.setBrush(QColor(kPurple.red(), kPurple.green(), kPurple.blue(), 40));
   p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
   p.setPen(Outline(kInk, 0.8));
   p.setBrush(kOrange);
