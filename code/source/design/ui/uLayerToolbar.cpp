@@ -4,7 +4,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QIcon>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "design/ui/uClassPictures.h"
 #include "design/ui/uUIDesign.h"
 #include "model/uKelBase.h"
 #include "model/uKelLayer.h"
@@ -288,23 +286,23 @@ void TfrmUIToolbar::BuildLayout() {
     const char* text;
     QAction* action;
     bool spirit;
-    const char* className;  // whose picture the button shows
   } panelButtons[] = {
-      {"btnLayer", "图层", FDesign->actLayer_Add, false, "TKelLayer"},
-      {"btnImage", "图片", FDesign->actSpirit_AddImage, true, "TKelSpiritImage"},
-      {"btnText", "文字", FDesign->actSpirit_AddText, true, "TKelSpiritText"},
-      {"btnFrameImage", "多帧图", FDesign->actSpirit_AddFrameImage, true, "TKelSpiritMultiFrame"},
-      {"btnNumber", "数字", FDesign->actSpirit_AddNumber, true, "TKelSpiritNumber"},
-      {"btn9Grid", "9宫格", FDesign->actSpirit_Add9Grid, true, "TKelSpirit9Grid"},
-      {"btnImageText", "图文", FDesign->actSpirit_AddImageText, true, "TKelSpiritImageText"},
-      {"btnPanel", "容器", FDesign->actSpirit_AddPanel, true, "TKelSpiritPanel"},
+      {"btnLayer", "图层", FDesign->actLayer_Add, false},
+      {"btnImage", "图片", FDesign->actSpirit_AddImage, true},
+      {"btnText", "文字", FDesign->actSpirit_AddText, true},
+      {"btnFrameImage", "多帧图", FDesign->actSpirit_AddFrameImage, true},
+      {"btnNumber", "数字", FDesign->actSpirit_AddNumber, true},
+      {"btn9Grid", "9宫格", FDesign->actSpirit_Add9Grid, true},
+      {"btnImageText", "图文", FDesign->actSpirit_AddImageText, true},
+      {"btnPanel", "容器", FDesign->actSpirit_AddPanel, true},
   };
   for (const auto& entry : panelButtons) {
     auto* button = new QToolButton(pnlSpirit);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setText(QString::fromUtf8(entry.text));
-    // A bitmap table entry for the button replaces the picture at creation's end.
-    button->setIcon(QIcon(DesignClassPicture(QString::fromLatin1(entry.className))));
+    // The action's class picture; a bitmap table entry for the button
+    // replaces it at the end of creation.
+    button->setIcon(entry.action->icon());
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
