@@ -18,6 +18,7 @@
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelBitmap.h"
 #include "model/uSceneDocument.h"
+#include "shell/uSettingBitmap.h"
 #include "shell/ui/uFormComponents.h"
 
 namespace {
@@ -296,7 +297,8 @@ class TestLayerView : public QObject {
     };
     const QList<QPair<QObject*, int>> rows = {{&fx.P(), 0}, {layer, 1}, {image, 3}, {text, 4}};
     TSceneTreeModel* layers = fx.view->LayerModel();
-    QVERIFY(!layers->data(layers->IndexOf(layer), Qt::DecorationRole).isValid());  // nothing loaded yet
+    images->Clear();
+    QVERIFY(!layers->data(layers->IndexOf(layer), Qt::DecorationRole).isValid());  // the rows follow the list
     for (int i = 0; i < 10; ++i) {
       QPixmap picture(16, 16);
       picture.fill(QColor(i * 20, 0, 0));
@@ -309,6 +311,85 @@ class TestLayerView : public QObject {
     QCOMPARE(colourOf(groups->data(groups->IndexOf(fx.P().GroupByID(3)), Qt::DecorationRole)), 2 * 20);
     QVERIFY(!groups->data(groups->IndexOf(text, 0), Qt::DecorationRole).isValid());
     QCOMPARE(colourOf(groups->data(groups->IndexOf(text, 1), Qt::DecorationRole)), 4 * 20);
+  }
+
+  // Without a bitmap table every kind of row shows a picture of its own.
+  void everyKindHasItsOwnBuiltInPicture_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"project", "layer", "group", "image", "text", "image text", "multi-frame",
+                             "number", "nine-grid", "panel"})
+      QTest::newRow(kind) << QString::fromLatin1(kind);
+  }
+
+  void everyKindHasItsOwnBuiltInPicture() {
+    QFETCH(QString, kind);
+    TViewFixture fx;
+    TKelLayer* layer = fx.Layer();
+    QHash<QString, QImage> pictures;
+    TSceneTreeModel* layers = fx.view->LayerModel();
+    const auto pictureOf = [](TSceneTreeModel* model, const QModelIndex& row) {
+      return model->data(row, Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    pictures["project"] = pictureOf(layers, layers->IndexOf(&fx.P()));
+    pictures["layer"] = pictureOf(layers, layers->IndexOf(layer));
+    const QList<QPair<const char*, int>> spirits = {{"image", stImage},           {"text", stText},
+                                                    {"image text", stImageText}, {"multi-frame", stMultiFrame},
+                                                    {"number", stNumber},        {"nine-grid", st9Grid},
+                                                    {"panel", stPanel}};
+    for (const auto& [name, type] : spirits) {
+      TKelControl* spirit = fx.Spirit(layer, type);
+      QVERIFY(spirit);
+      pictures[name] = pictureOf(layers, layers->IndexOf(spirit));
+      if (type == stText) QVERIFY(fx.D().Push(new TMoveToGroupCmd(fx.D(), {spirit}, 3)).Changed);
+    }
+    TSceneTreeModel* groups = fx.view->GroupModel();
+    pictures["group"] = pictureOf(groups, groups->IndexOf(fx.P().GroupByID(3)));
+    const QImage own = pictures.value(kind);
+    QVERIFY(!own.isNull());
+    QCOMPARE(own.size(), QSize(16, 16) * fx.view->devicePixelRatioF());
+    for (auto other = pictures.cbegin(); other != pictures.cend(); ++other)
+      if (other.key() != kind) QVERIFY2(other.value() != own, qPrintable(other.key()));
+  }
+
+  // A bitmap table that names the tree's image list or a spirit button
+  // replaces the built-in pictures: the list holds only its files.
+  void bitmapTableReplacesTheBuiltInPictures() {
+    QTemporaryDir bmp;
+    const auto writePicture = [&bmp](const char* name, QColor colour) {
+      QImage image(16, 16, QImage::Format_RGB32);
+      image.fill(colour);
+      image.setPixelColor(0, 0, Qt::white);  // the transparent corner
+      QVERIFY(image.save(bmp.filePath(name), "BMP"));
+    };
+    writePicture("red.bmp", Qt::red);
+    writePicture("blue.bmp", Qt::blue);
+    QFile xml(bmp.filePath("Bitmap.xml"));
+    QVERIFY(xml.open(QIODevice::WriteOnly));
+    xml.write("<B><FormClass Name=\"TfrmUILayerView\"><TImageList>"
+              "<ImageList Name=\"imglstTree\"><Bmp BmpFile=\"red.bmp\"/><Bmp BmpFile=\"blue.bmp\"/>"
+              "</ImageList></TImageList></FormClass>"
+              "<FormClass Name=\"TfrmUIToolbar\"><TSpeedButton>"
+              "<SpeedButton Name=\"btnImage\" BmpFile=\"blue.bmp\"/></TSpeedButton></FormClass></B>");
+    xml.close();
+    TSettingBitmap table(bmp.filePath("Bitmap.xml"));
+    App().Bitmap = &table;
+    TViewFixture fx;
+    App().Bitmap = nullptr;
+    const auto colourOf = [](const QVariant& picture) {
+      return picture.value<QPixmap>().toImage().pixelColor(8, 8);
+    };
+    TKelLayer* layer = fx.Layer();
+    TKelControl* image = fx.Spirit(layer, stImage);
+    TSceneTreeModel* layers = fx.view->LayerModel();
+    QCOMPARE(colourOf(layers->data(layers->IndexOf(&fx.P()), Qt::DecorationRole)), QColor(Qt::red));
+    QCOMPARE(colourOf(layers->data(layers->IndexOf(layer), Qt::DecorationRole)), QColor(Qt::blue));
+    QVERIFY(!layers->data(layers->IndexOf(image), Qt::DecorationRole).isValid());
+    auto* imageButton = fx.toolbar->findChild<QToolButton*>("btnImage");
+    auto* textButton = fx.toolbar->findChild<QToolButton*>("btnText");
+    QVERIFY(imageButton && textButton);
+    QCOMPARE(imageButton->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    QVERIFY(!textButton->icon().isNull());  // not named: keeps its built-in picture
+    QVERIFY(textButton->icon().pixmap(16, 16).toImage().pixelColor(8, 8) != QColor(Qt::blue));
   }
 
   void pageCloseButtonHidesTheDockedWindowOnly() {

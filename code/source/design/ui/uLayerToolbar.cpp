@@ -300,6 +300,11 @@ void TfrmUIToolbar::BuildLayout() {
     auto* button = new QToolButton(pnlSpirit);
     button->setObjectName(QString::fromLatin1(entry.name));
     button->setText(QString::fromUtf8(entry.text));
+    // The action's class picture; a bitmap table entry for the button
+    // replaces it at the end of creation.
+    button->setIcon(entry.action->icon());
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setMinimumSize(32, 30);
     QAction* action = entry.action;

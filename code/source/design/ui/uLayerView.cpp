@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "design/uSceneTreeModels.h"
+#include "design/ui/uClassPictures.h"
 #include "model/commands/uSceneCommands.h"
 #include "model/uKelGroup.h"
 #include "model/uKelLayer.h"
@@ -108,8 +109,10 @@ TfrmUILayerView::TfrmUILayerView(TSceneDocument* doc, QWidget* owner) : TfrmBase
   setWindowTitle(QStringLiteral("图层和群组"));
   FLayerModel = new TLayerTreeModel(*doc, this);
   FGroupModel = new TGroupTreeModel(*doc, this);
-  // Filled by the bitmap table; the rows follow whenever it is filled again.
+  // The built-in class pictures, unless the bitmap table (applied at the end
+  // of creation) names others; the rows follow whenever it is filled again.
   imglstTree = new TImageList(this, QStringLiteral("imglstTree"));
+  FillWithDesignClassPictures(imglstTree);
   const auto pictures = [this](const TKelUI* object) {
     const TSettSpir_Class* cls = App().Spirit ? App().Spirit->Find(object->metaObject()) : nullptr;
     return cls ? imglstTree->Image(cls->ImageIdx) : QPixmap();

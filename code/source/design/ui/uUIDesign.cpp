@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QDropEvent>
 #include <QGraphicsItem>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <limits>
 #include <tuple>
 
+#include "design/ui/uClassPictures.h"
 #include "design/ui/uDesignTools.h"
 #include "design/ui/uPropList.h"
 #include "model/commands/uSceneCommands.h"
@@ -258,6 +260,14 @@ void TfrmUIDesign::BuildActions() {
                             [this] { DoAddResourceSpirits(st9Grid, FChooseImages); });
   actSpirit_AddPanel = make("actSpirit_AddPanel", QStringLiteral("布局        Alt+P"),
                             [this] { DoAddSpirit(stPanel); });
+  // The menu items show the picture of the class they add.
+  const QPair<QAction*, const char*> pictured[] = {
+      {actLayer_Add, "TKelLayer"},           {actSpirit_AddImage, "TKelSpiritImage"},
+      {actSpirit_AddText, "TKelSpiritText"}, {actSpirit_AddImageText, "TKelSpiritImageText"},
+      {actSpirit_AddFrameImage, "TKelSpiritMultiFrame"}, {actSpirit_AddNumber, "TKelSpiritNumber"},
+      {actSpirit_Add9Grid, "TKelSpirit9Grid"}, {actSpirit_AddPanel, "TKelSpiritPanel"}};
+  for (const auto& [action, className] : pictured)
+    action->setIcon(QIcon(DesignClassPicture(QString::fromLatin1(className))));
 
   actView_ZoomIn = make("actView_ZoomIn", QStringLiteral("放大  Ctrl++"), [this] { SetZoomPercent(FZoom * 5 / 4); });
   actView_ZoomOut = make("actView_ZoomOut", QStringLiteral("缩小  Ctrl+-"), [this] { SetZoomPercent(FZoom * 4 / 5); });
