@@ -35,7 +35,8 @@ std::unique_ptr<Window> Open(TResFixture& fx) {
   window->resize(900, 600);
   window->NewProject();
   window->show();
-  QTest::qWaitForWindowExposed(window.get());
+  // The tests need the window shown; whether it was painted in time does not matter to them.
+  (void)QTest::qWaitForWindowExposed(window.get());
   (void)fx;
   return window;
 }
