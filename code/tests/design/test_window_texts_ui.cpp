@@ -93,6 +93,12 @@ const QList<QPair<QString, TFactory>>& Windows() {
   return windows;
 }
 
+TFactory FactoryOf(const QString& cls) {
+  for (const auto& [name, make] : Windows())
+    if (name == cls) return make;
+  return {};
+}
+
 TfrmBase* WindowOfClass(QWidget* holder, const QString& cls) {
   if (auto* form = qobject_cast<TfrmBase*>(holder); form && form->FormClassName() == cls) return form;
   for (TfrmBase* form : holder->findChildren<TfrmBase*>())
@@ -275,11 +281,8 @@ class TestWindowTexts : public QObject {
   void shippedTextsShowAndSwitch() {
     QFETCH(QString, cls);
     TScopedScriptedMessages messages;
-    TFactory factory;
-    for (const auto& [name, make] : Windows())
-      if (name == cls) factory = make;
     FCurrent = QStringLiteral("Chinese");
-    const std::unique_ptr<QWidget> holder = factory();
+    const std::unique_ptr<QWidget> holder = FactoryOf(cls)();
     TfrmBase* window = WindowOfClass(holder.get(), cls);
     QVERIFY2(window, qPrintable("no window of class " + cls));
 
@@ -415,11 +418,8 @@ class TestWindowTexts : public QObject {
   void noChineseLeftAfterSwitchToEnglish() {
     QFETCH(QString, cls);
     TScopedScriptedMessages messages;
-    TFactory factory;
-    for (const auto& [name, make] : Windows())
-      if (name == cls) factory = make;
     FCurrent = QStringLiteral("Chinese");
-    const std::unique_ptr<QWidget> holder = factory();
+    const std::unique_ptr<QWidget> holder = FactoryOf(cls)();
     TfrmBase* window = WindowOfClass(holder.get(), cls);
     QVERIFY(window);
     FCurrent = QStringLiteral("English");
