@@ -50,6 +50,9 @@ TfrmMain_edit* CreateCodeEditor(TfrmMain& main) {
                           qMax(300, main.height() - bars - 59));
     });
   });
+  // The editor keeps a language setting of its own; choosing the program's
+  // language sets the editor's too, when it has one of that name.
+  QObject::connect(&main, &TfrmMain::LanguageSwitched, editor, [editor](const QString& name) { editor->UseLanguage(name); });
   // Checked at every change of the active window, as the options dialog may
   // have changed the editor's keys meanwhile.
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, editor, [&main, editor] { ShareKeys(main, *editor); });

@@ -602,6 +602,7 @@ void TfrmMain::SwitchLanguage(const QString& name) {
   ApplyInterfaceFont();
   RebuildLanguageMenu();
   TfrmBase::ApplyLanguageToAll();
+  emit LanguageSwitched(name);
 }
 
 void TfrmMain::RebuildDemoMenu() {

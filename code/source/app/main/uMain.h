@@ -122,6 +122,8 @@ class TfrmMain : public TfrmBase {
   void OpenDemoRequested(const QString& demoFolder);
   // Asked when the window is about to close; set *allow to false to keep it.
   void CloseRequested(bool* allow);
+  // The user chose another interface language (by its name, e.g. "English").
+  void LanguageSwitched(const QString& name);
 
  protected:
   // Called once when the window is first shown.

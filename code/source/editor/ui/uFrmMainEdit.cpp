@@ -1,5 +1,7 @@
 #include "editor/ui/uFrmMainEdit.h"
 
+#include <algorithm>
+
 #include <Qsci/qscilexer.h>
 
 #include <QAction>
@@ -467,6 +469,16 @@ void TfrmMain_edit::ApplySettings(bool withDocTypes) {
   if (FProject && !FDocTypes.DefaultExtension(0).isEmpty()) FProject->SetScriptExtension(FDocTypes.DefaultExtension(0));
   for (TDocument* doc : FDocuments->Documents()) ApplyEditorSettings(doc);
   RefreshStatus();
+}
+
+bool TfrmMain_edit::UseLanguage(const QString& name) {
+  const bool known = std::any_of(FLanguageList.cbegin(), FLanguageList.cend(),
+                                 [&name](const QPair<QString, QString>& language) { return language.first == name; });
+  if (!known) return false;
+  if (name != FGeneral.ActiveLanguage) FSettings->WriteString(QStringLiteral("General"), QStringLiteral("ActiveLanguage"), name);
+  FGeneral.ActiveLanguage = name;
+  if (name != FAppliedLanguage) ApplyLanguage();
+  return true;
 }
 
 void TfrmMain_edit::ApplyEditorSettings(TDocument* doc) {

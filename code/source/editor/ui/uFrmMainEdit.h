@@ -146,6 +146,9 @@ class TfrmMain_edit : public QMainWindow {
   QsciLexer* CreateHighlighter(int docType) const;
   // Reads the settings again and applies them (the options dialog's OK).
   void ApplySettings(bool withDocTypes);
+  // Shows the editor in the language of that name and keeps it as the
+  // editor's language; false (nothing changed) when the editor has none.
+  bool UseLanguage(const QString& name);
   void ApplyEditorSettings(TDocument* doc);
   // Copies "SettingsDefault.ini" over "Settings.ini" and applies it.
   void RecoverSettings();

@@ -74,6 +74,26 @@ class TestCodeEditor : public QObject {
     QCOMPARE(controller.Commands().DoCloseProject(), 0);
   }
 
+  // Choosing the program's language shows the code editor in it too and
+  // keeps it as the editor's own setting; a language the editor lacks
+  // changes nothing there.
+  void theEditorFollowsTheProgramsLanguage() {
+    TScopedScriptedMessages msgs;
+    TStudioWindows studio{QString()};
+    TfrmMain& main = studio.Main();
+    TfrmMain_edit* editor = studio.CodeEditor();
+    QAction* save = editor->Action("actFileSave");
+    QVERIFY(save);
+    main.SwitchLanguage("Chinese");
+    QCOMPARE(save->text(), QString("保存"));
+    QCOMPARE(editor->Settings().ReadString("General", "ActiveLanguage"), QString("Chinese"));
+    main.SwitchLanguage("English");
+    QCOMPARE(save->text(), QString("Save"));
+    QVERIFY(!editor->UseLanguage("Klingon"));
+    QCOMPARE(save->text(), QString("Save"));
+    QCOMPARE(editor->Settings().ReadString("General", "ActiveLanguage"), QString("English"));
+  }
+
   void closingTheProjectAsksAboutEveryScript() {
     TScopedScriptedMessages msgs;
     TStudioWindows studio{QString()};
