@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     TStudioWindows studio(copy);
     TfrmMain& main = studio.Main();
     TfrmMain_edit* editor = studio.CodeEditor();
+    if (!language.isEmpty()) editor->UseLanguage(language);  // as choosing it from the menu does
     main.resize(1280, 800);
     main.show();
     if (copy.isEmpty() || !WaitFor([] { return ProjectState() == psOpened; }, 15000)) {
