@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "bench_classes.h"
+#include "bench_scene_fill.h"
 #include "design/ui/uUIDesign.h"
 #include "design/ui/uPropList.h"
 #include "model/uKelLayer.h"
@@ -27,29 +28,6 @@
 #include "shell/uMessages.h"
 
 namespace {
-
-// 100 layers; spirits spread over them, every kind in turn (as bench_scene).
-void FillScene(TKelProject& p, int spirits) {
-  p.SetScreenWidth(640);
-  p.SetScreenHeight(480);
-  QList<TKelLayer*> layers;
-  for (int i = 0; i < 100; ++i) layers << p.NewLayer();
-  const int kinds[] = {stImage, stText, stImageText, stMultiFrame, stNumber, st9Grid, stPanel};
-  TKelControl* previous = nullptr;
-  for (int i = 0; i < spirits; ++i) {
-    p.SetCurrentLayer(layers[(i * 37) % 100]);
-    auto* s = qobject_cast<TKelControl*>(p.NewSpirit(kinds[i % 7]));
-    s->SetX(i % 600);
-    s->SetY(i % 400);
-    s->SetWidth(20 + i % 50);
-    s->SetHeight(10 + i % 30);
-    s->SetBelongGroupID(i % 50 + 1);
-    s->SetOptionValue("tag", QString::number(i));
-    if (previous && s->SpiritType() != stPanel && previous->SpiritType() != stPanel && i % 7 == 0)
-      s->SetCoordParentID(previous->ID());
-    previous = s;
-  }
-}
 
 double Median(QList<double> values) {
   std::sort(values.begin(), values.end());
@@ -77,7 +55,7 @@ int main(int argc, char** argv) {
   SetProjectState(psNew);
   QElapsedTimer fillTimer;
   fillTimer.start();
-  FillScene(*design.Project(), 9999);
+  FillBenchScene(*design.Project(), 9999);
   std::printf("scene of %d spirits made in %.2f s\n", design.Project()->RealSpiritCount(),
               fillTimer.nsecsElapsed() / 1e9);
   design.show();

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "common/scene_fixture.h"
+#include "common/design_window_fixture.h"
 #include "design/ui/uDesignTools.h"
 #include "design/ui/uDlgLookNullID.h"
 #include "design/ui/uFind.h"
@@ -27,17 +27,10 @@
 
 namespace {
 
-struct TToolsFixture : TSceneFixture {
-  TToolsFixture() {
+struct TToolsFixture : TDesignWindowFixture {
+  TToolsFixture() : TDesignWindowFixture(QSize(1200, 800)) {
     App().CopyCmm = &buffer;
-    tabs.resize(1200, 800);
-    auto* page = new QWidget;
-    tabs.addTab(page, "Scene");
-    window = new TfrmUIDesign;
-    window->EmbedInto(page);
-    tool = new TfrmUISpiritTool(*window->Document(), *window->Tools(), window);
-    tool->EmbedInto(window->PanelSpiritTool());
-    window->AddCompanion(tool);
+    tool = Dock(new TfrmUISpiritTool(*window->Document(), *window->Tools(), window), window->PanelSpiritTool());
     tabs.show();
     window->NewProject();
     SetProjectState(psNew);
@@ -45,10 +38,7 @@ struct TToolsFixture : TSceneFixture {
   }
   ~TToolsFixture() { App().CopyCmm = nullptr; }
 
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
-    QKeyEvent event(QEvent::KeyPress, key, mods);
-    window->CanvasKey(&event);
-  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) { TDesignWindowFixture::Key(key, mods); }
   TKelSpirit* Spirit(int x, int y, int w = 30, int h = 20) {
     TKelSpirit* s = P().NewSpirit(stText);
     s->SetWidth(w);
@@ -62,13 +52,7 @@ struct TToolsFixture : TSceneFixture {
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
   }
-  TKelProject& P() const { return *window->Project(); }
-  TSceneDocument& D() const { return *window->Document(); }
-  int Steps() const { return window->Document()->UndoStack()->count(); }
-
   TCopyCmm buffer;
-  QTabWidget tabs;
-  TfrmUIDesign* window;
   TfrmUISpiritTool* tool;
 };
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "common/scene_fixture.h"
+#include "common/design_window_fixture.h"
 #include "design/uSceneTreeModels.h"
 #include "design/ui/uLayerToolbar.h"
 #include "design/ui/uLayerView.h"
@@ -23,28 +23,14 @@
 
 namespace {
 
-struct TViewFixture : TSceneFixture {
-  TViewFixture() {
-    tabs.resize(1200, 800);
-    page = new QWidget;
-    tabs.addTab(page, "Scene");
-    window = new TfrmUIDesign;
-    window->EmbedInto(page);
-    view = new TfrmUILayerView(window->Document(), window);
-    view->EmbedInto(window->PanelLayerView());
-    window->AddCompanion(view);
-    toolbar = new TfrmUIToolbar(window, window);
-    toolbar->EmbedInto(window->PanelToolbar());
-    window->AddCompanion(toolbar);
+struct TViewFixture : TDesignWindowFixture {
+  TViewFixture() : TDesignWindowFixture(QSize(1200, 800)) {
+    view = Dock(new TfrmUILayerView(window->Document(), window), window->PanelLayerView());
+    toolbar = Dock(new TfrmUIToolbar(window, window), window->PanelToolbar());
     tabs.show();
-    window->NewProject();
-    window->Project()->SetName(QFileInfo(QDir::cleanPath(project)).fileName());
-    SetProjectState(psNew);
-    QCoreApplication::processEvents();
+    New();
   }
 
-  TKelProject& P() const { return *window->Project(); }
-  TSceneDocument& D() const { return *window->Document(); }
   QUndoStack& Stack() const { return *D().UndoStack(); }
 
   TKelLayer* Layer() {
@@ -74,9 +60,6 @@ struct TViewFixture : TSceneFixture {
     return model->dropMimeData(data.get(), Qt::CopyAction, row, 0, model->IndexOf(target));
   }
 
-  QTabWidget tabs;
-  QWidget* page;
-  TfrmUIDesign* window;
   TfrmUILayerView* view;
   TfrmUIToolbar* toolbar;
 };

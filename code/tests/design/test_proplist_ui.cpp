@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "common/scene_fixture.h"
+#include "common/design_window_fixture.h"
 #include "design/uEventCode.h"
 #include "design/uPropRows.h"
 #include "design/ui/uUIDesign.h"
@@ -18,42 +18,18 @@
 
 namespace {
 
-struct TListFixture : TSceneFixture {
+struct TListFixture : TDesignWindowFixture {
   TListFixture() {
-    tabs.resize(1100, 800);
-    page = new QWidget;
-    tabs.addTab(page, "Scene");
-    window = new TfrmUIDesign;
-    window->EmbedInto(page);
-    list = new TfrmPropList(window);
-    list->EmbedInto(window->PanelPropList());
-    window->AddCompanion(list);
+    list = Dock(new TfrmPropList(window), window->PanelPropList());
     window->SetPropList(list);
     tabs.show();
-  }
-  bool New() {
-    const bool ok = window->NewProject();
-    window->Project()->SetName(QFileInfo(QDir::cleanPath(project)).fileName());
-    SetProjectState(psNew);
-    QCoreApplication::processEvents();
-    return ok;
   }
   TKelLayer* Layer() {
     Key(Qt::Key_L, Qt::AltModifier);
     return P().CurrentLayer();
   }
-  void Key(int key, Qt::KeyboardModifiers mods) {
-    QKeyEvent event(QEvent::KeyPress, key, mods);
-    window->CanvasKey(&event);
-  }
   QString Cell(const QString& name) const { return list->ValueOf(name); }
-  TKelProject& P() const { return *window->Project(); }
-  TSceneDocument& D() const { return *window->Document(); }
-  int Steps() const { return window->Document()->UndoStack()->count(); }
 
-  QTabWidget tabs;
-  QWidget* page;
-  TfrmUIDesign* window;
   TfrmPropList* list;
 };
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "common/scene_fixture.h"
+#include "common/design_window_fixture.h"
 #include "design/ui/uUIDesign.h"
 #include "model/uKelBitmap.h"
 #include "model/uSceneDocument.h"
@@ -56,26 +56,13 @@ class TFakeLookup : public TKelResLookup {
 };
 
 // The design window docked in a tab, as the main window holds it.
-struct TWindowFixture : TSceneFixture {
+struct TWindowFixture : TDesignWindowFixture {
   TWindowFixture() {
-    tabs.resize(1100, 800);
-    page = new QWidget;
-    tabs.addTab(page, "Scene");
-    window = new TfrmUIDesign;
-    window->EmbedInto(page);
     tabs.show();
     SetResLookup(&lookup);
   }
   ~TWindowFixture() { SetResLookup(nullptr); }
 
-  bool New() {
-    const bool ok = window->NewProject();
-    // The project is named after its folder, as the project commands make it.
-    window->Project()->SetName(QFileInfo(QDir::cleanPath(project)).fileName());
-    SetProjectState(psNew);
-    QCoreApplication::processEvents();
-    return ok;
-  }
   // A new project with a 640 x 480 screen and one layer made by its key.
   bool NewWithLayer() {
     if (!New()) return false;
@@ -84,20 +71,11 @@ struct TWindowFixture : TSceneFixture {
     Key(Qt::Key_L, Qt::AltModifier);
     return true;
   }
-  void Key(int key, Qt::KeyboardModifiers mods) {
-    QKeyEvent event(QEvent::KeyPress, key, mods);
-    window->CanvasKey(&event);
-  }
   QPoint ViewPoint(const QPointF& canvasPoint) const {
     return window->Canvas()->mapFromScene(canvasPoint);
   }
-  TKelProject& P() const { return *window->Project(); }
-  TSceneDocument& D() const { return *window->Document(); }
 
   TFakeLookup lookup;
-  QTabWidget tabs;
-  QWidget* page;
-  TfrmUIDesign* window;
 };
 
 // Drags the side handle halfway down the spirit's right edge by dx canvas
